@@ -1,0 +1,135 @@
+#include "driver/run_sequence.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+
+#include "driver/diagnostics.h"
+#include "input/line_store.h"
+#include "layout/first_pass.h"
+#include "linestore.h"
+#include "runstate.h"
+#include "tex/second_pass.h"
+
+RunState run;
+
+void resetRunState() {
+  run.jobname.clear();
+  run.joblen = 0;
+  run.inputName.clear();
+  run.optimize = false;
+  run.decidebars = true;
+  run.ncalls = 0;
+  run.pass = 0;
+  run.texon = false;
+  run.midiRequested = false;
+  run.nsyst = 0;
+  run.sysbars.fill(0);
+}
+
+namespace driver {
+
+static bool fileExists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A job name is 1 to 44 characters; trailing blanks do not count.
+static std::string checkedJobName(std::string name) {
+  std::size_t last = name.find_last_not_of(' ');
+  name = last == std::string::npos ? std::string() : name.substr(0, last + 1);
+  if (name.size() > static_cast<std::size_t>(limits::jobNameLength)) {
+    consoleOut("Jobname is too long. Try again.");
+    errstop();
+  }
+  if (name.empty()) {
+    consoleOut("No was jobname entered. Try again.");
+    errstop();
+  }
+  return name;
+}
+
+// The job is named without its extension: the name is cut before the later
+// of the first ".zub" and the first ".ZUB" in it.
+static std::string stripExtension(const std::string& name) {
+  std::size_t lower = name.find(".zub");
+  std::size_t upper = name.find(".ZUB");
+  std::size_t at = std::string::npos;
+  if (lower != std::string::npos) at = lower;
+  if (upper != std::string::npos && (at == std::string::npos || upper > at)) at = upper;
+  return at == std::string::npos ? name : name.substr(0, at);
+}
+
+// Chooses the job from the arguments: none (ask on the console), a name,
+// "-o" and a name, or a name followed by arguments that are ignored.
+static void takeJobName(int argc, char** argv) {
+  int nargs = argc - 1;
+  std::string name;
+  if (nargs == 0) {
+    consoleOut("You could have entered a jobname on the command line,");
+    consoleOut("      but you may enter one now:");
+    std::fflush(stdout);
+    std::getline(std::cin, name);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    nargs = 1;
+  } else {
+    name = argv[1];
+  }
+  name = checkedJobName(name);
+  if (nargs == 2) {
+    if (name != "-o") {
+      consoleOut("Illegal option on command line");
+      errstop();
+    }
+    run.optimize = true;
+    name = checkedJobName(argv[2]);
+  }
+  run.jobname = stripExtension(name);
+  run.joblen = static_cast<int>(run.jobname.size());
+}
+
+static void readInput() {
+  std::string lower = run.jobname + ".zub";
+  std::string upper = run.jobname + ".ZUB";
+  if (fileExists(lower)) run.inputName = lower;
+  else if (fileExists(upper)) run.inputName = upper;
+  else {
+    consoleOut("Cannot find file " + lower);
+    errstop();
+  }
+  if (!openLog(run.jobname + ".zml")) {
+    consoleOut("Cannot open the log file " + run.jobname + ".zml");
+    errstop();
+  }
+  msgout("This is ZUB, Version 2.404, 16 July 2002");
+  msgout("Opening " + run.inputName);
+  std::FILE* f = std::fopen(run.inputName.c_str(), "rb");
+  if (!f) {
+    msgout("Cannot read file " + run.inputName);
+    errstop();
+  }
+  input::loadLines(f);
+  std::fclose(f);
+}
+
+int runZub(int argc, char** argv) {
+  resetRunState();
+  resetLineStoreRun();
+  takeJobName(argc, argv);
+  readInput();
+
+  // After this: the score is checked, measured and laid out in systems and pages.
+  layout::firstPass();
+  if (run.optimize) {
+    msgout("Sorry, the optimizing mode (-o) is not supported yet.");
+    errstop();
+  }
+  // After this: the TeX file is written.
+  tex::secondPass(true);
+  closeLog();
+  return 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,24 @@
+// Fixed-column number forms for the console, the log, the error file and the
+// TeX text.  They follow the old fixed formats: integers right-aligned in w
+// columns, reals with d decimals in w columns (the leading zero dropped when
+// the field is too narrow for it), reals in scientific notation.  A value too
+// wide for its field is written with all the characters it needs: TeX must
+// be able to read every number zub writes.
+#pragma once
+
+#include <string>
+
+namespace fmt {
+
+// Integer right-aligned in w columns ("I" form).
+std::string fixedInt(long value, int w);
+// Real with d decimals right-aligned in w columns ("F" form): 0.5 in 4.2 is
+// "0.50", in 3.2 ".50"; -0.5 in 4.2 is "-.50".
+std::string fixedReal(double value, int w, int d);
+// Real in scientific notation with d mantissa digits in w columns ("E" form):
+// 123.456 in 12.5 is " 0.12346E+03".
+std::string sciReal(double value, int w, int d);
+// An integer written with exactly its digits.
+std::string plainInt(long value);
+
+}  // namespace fmt

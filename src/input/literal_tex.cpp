@@ -1,0 +1,71 @@
+#include "input/literal_tex.h"
+
+#include <string>
+
+#include "blockstate.h"
+#include "driver/diagnostics.h"
+#include "input/lexer.h"
+#include "inputline.h"
+#include "literals.h"
+#include "notestore.h"
+#include "runstate.h"
+#include "texout.h"
+
+LiteralList literals;
+
+void resetLiteralsBlock() {
+  for (LiteralEntry& e : literals.entry) e = LiteralEntry{0, 0, std::string()};
+  literals.count = 0;
+}
+
+namespace input {
+
+static char at(int col) { return col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' '; }
+
+// A type-1 string belongs to the note that follows it in its voice; a second
+// string before the same note is appended to the first.
+static void attachToNextNote(const std::string& text) {
+  int ivx = blk.ivx;
+  int ip = notes.nn[static_cast<std::size_t>(ivx)] + 1;
+  if (literals.count > 0) {
+    LiteralEntry& last = literals.entry[static_cast<std::size_t>(literals.count)];
+    if (last.ivx == ivx && last.ip == ip) {
+      last.text += text;
+      if (static_cast<int>(last.text.size()) >= limits::lineLength + 1) {
+        driver::msgout("Merged type-1 TeX strings longer than 128 characters");
+        driver::errstop();
+      }
+      return;
+    }
+  }
+  if (literals.count == maxLiterals) {
+    driver::msgout("Too many type-1 TeX strings in one input block (limit is " + std::to_string(maxLiterals) + ")");
+    driver::errstop();
+  }
+  literals.entry[static_cast<std::size_t>(++literals.count)] = LiteralEntry{ivx, ip, text};
+  // TODO(note store): slurw bit 16 of note ip is set when the packed words exist.
+}
+
+void readLiteralTex() {
+  int start = in.iccount;
+  int type = 0;
+  while (at(start + type) == '\\') ++type;
+  if (type >= 4) inputError(start + 3, "Literal TeX string cannot start with 4 backslashes!");
+  int close = start + type;
+  while (close <= limits::lineLength && !(at(close) == '\\' && at(close + 1) == ' ')) ++close;
+  if (close > limits::lineLength) inputError(start, "TeX string must have <129 char, end with backslash!");
+  in.iccount = close;
+  if (run.pass != 2) return;
+
+  // The TeX text keeps one of its opening backslashes.
+  std::string text(in.lineq.data() + start + type - 1, static_cast<std::size_t>(close - (start + type - 1)));
+  switch (type) {
+    case 1: attachToNextNote(text); break;
+    case 2: texout.topLines.push_back(text + "%"); break;
+    default:
+      if (run.texon) texout.work.push_back(text + "%");
+      break;
+  }
+}
+
+}  // namespace input

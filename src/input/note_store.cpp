@@ -1,0 +1,5 @@
+#include "notestore.h"
+
+NoteStore notes;
+
+void resetNoteStoreBlock() { notes.nn.fill(0); }

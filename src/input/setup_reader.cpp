@@ -1,0 +1,177 @@
+#include "input/setup_reader.h"
+
+#include <cmath>
+#include <string>
+
+#include "input/durations.h"
+#include "input/lexer.h"
+#include "input/numbers.h"
+#include "inputline.h"
+#include "runstate.h"
+#include "setup.h"
+#include "texout.h"
+
+Setup setup;
+
+void resetSetupPass() {
+  setup.nv = 0;
+  setup.noinst = 0;
+  setup.nsperi.fill(0);
+  setup.mtrnum = 0;
+  setup.mtrden = 0;
+  setup.mtrnump = 0;
+  setup.mtrdenp = 0;
+  setup.xmtrnum0 = 0.0;
+  setup.isig = 0;
+  setup.npages = 0;
+  setup.nsyst = 0;
+  setup.musicsize = 0;
+  setup.fracindent = 0.0;
+  setup.lenbar = 0;
+  setup.lenbar0 = 0;
+  for (std::string& name : setup.inameq) name.clear();
+  setup.clefq.clear();
+  setup.sepsymq.clear();
+  setup.pathq.clear();
+  setup.lpath = 0;
+  setup.firstClefTreble = false;
+  setup.hasType0 = false;
+}
+
+namespace input {
+
+static char at(int col) { return in.lineq[static_cast<std::size_t>(col)]; }
+
+static std::string lineText(int from, int to) {
+  std::string text(in.lineq.data() + from, static_cast<std::size_t>(to - from + 1));
+  std::size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+// Fetches lines until one does not start with "%"; false at the end of input.
+static bool fetchNonComment() {
+  do {
+    if (!fetchFileLine()) return false;
+  } while (at(1) == '%');
+  return true;
+}
+
+static void fetchRequired() {
+  if (!fetchNonComment()) inputError(1, "The input ended inside the setup section!");
+}
+
+static bool startsWithDashes() { return at(1) == '-' && at(2) == '-' && at(3) == '-'; }
+
+static void readType0() {
+  setup.hasType0 = true;
+  for (;;) {
+    if (!fetchFileLine()) inputError(1, "You did not terminate type 0 TeX input with \"---\"");
+    if (startsWithDashes()) break;
+    if (run.pass == 2) texout.topLines.push_back(lineText(1, limits::lineLength));
+  }
+}
+
+static bool isClefChar(char c) {
+  return std::string_view("brnamstf").find(c) != std::string_view::npos || (c >= '0' && c <= '7');
+}
+
+static void readNumbers() {
+  setup.nv = readSetupInt();
+  if (setup.nv >= limits::maxStaves + 1) inputError(in.iccount, "Number of voices cannot exceed 12");
+  if (setup.nv < 1) inputError(in.iccount, "There must be at least one staff!");
+
+  setup.noinst = readSetupInt();
+  if (setup.noinst < 1) {
+    setup.noinst = -setup.noinst;
+    if (setup.noinst < 1 || setup.noinst > setup.nv)
+      inputError(in.iccount, "The number of instruments must be from 1 to the number of staves!");
+    int total = 0;
+    for (int i = 1; i <= setup.noinst; ++i) {
+      int n = readSetupInt();
+      if (n < 1) inputError(in.iccount, "Every instrument must have at least one staff!");
+      setup.nsperi[static_cast<std::size_t>(i)] = n;
+      total += n;
+    }
+    if (total != setup.nv) inputError(in.iccount, "Staves per instrument must add up to the number of staves!");
+  } else {
+    if (setup.noinst > setup.nv)
+      inputError(in.iccount, "The number of instruments must be from 1 to the number of staves!");
+    setup.nsperi[1] = setup.nv - setup.noinst + 1;
+    for (int i = 2; i <= setup.noinst; ++i) setup.nsperi[static_cast<std::size_t>(i)] = 1;
+  }
+
+  setup.mtrnum = readSetupInt();
+  if (setup.mtrnum < 1) inputError(in.iccount, "The meter numerator must be at least 1!");
+  setup.mtrden = readSetupInt();
+  int unit = setup.mtrden == 9 ? 0 : ticksOfCode(setup.mtrden);
+  if (unit == 0) inputError(in.iccount, "The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!");
+  setup.mtrnump = readSetupInt();
+  setup.mtrdenp = readSetupInt();
+  setup.xmtrnum0 = readSetupNumber();
+  if (setup.xmtrnum0 < 0) inputError(in.iccount, "The pickup length cannot be negative!");
+  setup.isig = readSetupInt();
+  setup.npages = readSetupInt();
+  setup.nsyst = readSetupInt();
+  setup.musicsize = readSetupInt();
+  setup.fracindent = readSetupNumber();
+  if (setup.npages > setup.nsyst) inputError(in.iccount, "Error in input file: npages > nsyst");
+  if (setup.npages < 0 || setup.nsyst < 0)
+    inputError(in.iccount, "The numbers of pages and systems cannot be negative!");
+
+  setup.lenbar = setup.mtrnum * unit;
+  setup.lenbar0 = static_cast<int>(std::lround(setup.xmtrnum0 * unit));
+}
+
+static void readNames() {
+  for (int i = 1; i <= setup.noinst; ++i) {
+    fetchRequired();
+    setup.inameq[static_cast<std::size_t>(i)] = lineText(1, limits::instrumentNameLength);
+  }
+}
+
+static void readClefs() {
+  fetchRequired();
+  for (int k = 1; k <= setup.nv; ++k)
+    if (!isClefChar(at(k))) inputError(k, "There should be a clef symbol here!");
+  if (at(setup.nv + 1) != ' ') inputError(setup.nv + 1, "There should be a blank here!");
+  setup.clefq.assign(in.lineq.data() + 1, static_cast<std::size_t>(setup.nv));
+  setup.firstClefTreble = setup.clefq[0] == 't';
+  // '|' joins a staff to the next one of its instrument; '&' ends an instrument.
+  setup.sepsymq.clear();
+  for (int i = 1; i <= setup.noinst; ++i) {
+    int n = setup.nsperi[static_cast<std::size_t>(i)];
+    setup.sepsymq.append(static_cast<std::size_t>(n - 1), '|');
+    setup.sepsymq += '&';
+  }
+}
+
+static void readPath() {
+  fetchRequired();
+  int blank = 1;
+  while (blank <= limits::lineLength && at(blank) != ' ') ++blank;
+  if (blank > 1) {
+    char last = at(blank - 1);
+    if (last != '/' && last != ':' && last != '\\')
+      inputError(blank, "Last character of pathname is not \"/\",\":\", or \"\\\"!");
+    if (blank - 1 > limits::pathLength - 1) inputError(blank, "Pathname cannot be longer than 39 characters!");
+  }
+  setup.pathq = lineText(1, blank - 1 > 0 ? blank - 1 : 0);
+  setup.lpath = static_cast<int>(setup.pathq.size());
+}
+
+void readSetup() {
+  if (!fetchNonComment()) inputError(1, "The input ended inside the setup section!");
+  if (startsWithDashes()) {
+    readType0();
+    in.iccount = limits::lineLength;
+  } else {
+    in.iccount = 0;
+  }
+  readNumbers();
+  readNames();
+  readClefs();
+  readPath();
+  in.iccount = limits::lineLength;
+}
+
+}  // namespace input

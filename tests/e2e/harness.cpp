@@ -1,0 +1,83 @@
+#include "harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+static std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return "";
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+static void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+}
+
+ZubRun runZub(const ZubInput& input) {
+  ZubRun result;
+  char tmpl[] = "/tmp/zub-e2e-XXXXXX";
+  result.dir = mkdtemp(tmpl);
+  for (const auto& [name, text] : input.files) writeFile(result.dir + "/" + name, text);
+  writeFile(result.dir + "/.stdin", input.stdinText);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(result.dir.c_str()) != 0) _exit(127);
+    int in = open(".stdin", O_RDONLY);
+    int out = open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(ZUB_BINARY));
+    for (const std::string& a : input.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ZUB_BINARY, argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.console = readFile(result.dir + "/.console");
+  result.log = readFile(result.dir + "/" + input.job + ".zml");
+  result.errfile = readFile(result.dir + "/zubaerr.dat");
+  if (DIR* d = opendir(result.dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name[0] == '.') continue;
+      result.files[name] = readFile(result.dir + "/" + name);
+    }
+    closedir(d);
+  }
+  if (!std::getenv("ZUB_KEEP_E2E")) {
+    std::string cmd = "rm -rf '" + result.dir + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+  }
+  return result;
+}
+
+std::string oneStaffScore(const std::string& body) {
+  return "1 1 4 4 4 4 0 0 1 1 20 0\n"
+         "Piano\n"
+         "t\n"
+         "./\n" +
+         body;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) out.push_back(line);
+  return out;
+}

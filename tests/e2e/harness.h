@@ -1,0 +1,32 @@
+// Runs the zub binary in a fresh directory on given files, arguments and
+// standard input, and collects what it left: exit status, console, log,
+// error file and every other file it wrote.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ZubRun {
+  int status = -1;
+  std::string console;                        // standard output and standard error
+  std::string log;                            // <job>.zml, "" when absent
+  std::string errfile;                        // zubaerr.dat, "" when absent
+  std::map<std::string, std::string> files;   // every file in the directory after the run
+  std::string dir;                            // where it ran
+};
+
+struct ZubInput {
+  std::map<std::string, std::string> files;  // name -> content, written before the run
+  std::vector<std::string> args;             // command-line arguments
+  std::string stdinText;                     // fed to standard input
+  std::string job = "job";                   // job whose .zml is collected as the log
+};
+
+ZubRun runZub(const ZubInput& input);
+
+// A score of the given body after a one-staff setup in 4/4 with the path line empty.
+std::string oneStaffScore(const std::string& body);
+
+// The console lines of a run, each without its line end.
+std::vector<std::string> lines(const std::string& text);
