@@ -19,7 +19,7 @@ static std::string_view trimRight(std::string_view text) {
 static void putLine(std::FILE* f, std::string_view text) {
   if (!f) return;
   text = trimRight(text);
-  std::fwrite(text.data(), 1, text.size(), f);
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
 }
 
