@@ -4,8 +4,30 @@
 
 namespace layout {
 
-// reads: line store, run; writes: setup, blk, the readers' records, run.nsyst,
-// run.sysbars (while run.decidebars), run.decidebars, zubaerr.dat
+// reads: line store, run; writes: setup, blk, the readers' records, spacing,
+// score, records, run.nsyst, run.sysbars (while run.decidebars),
+// run.decidebars, zubaerr.dat
 void firstPass();
+
+// The bars of one input block as the readers count them.
+struct BlockBars {
+  int nbars;     // bars of the block
+  int mbrBar;    // the bar of the block that holds a multibar rest (1-based); 0 for none
+  int mbrCount;  // bars that multibar rest stands for
+  bool mbrAgree; // every voice gave the same multibar rest
+};
+
+// The steps of the pass, for the pass itself and for drivers that feed it
+// bars without reading a score (the benchmark):
+// the start: messages, error file, display, every record reset.
+void beginPass();
+// Right after the setup: its checks, barspace, headwidth, display offset.
+void afterSetup();
+// One block in the note store: count, show and measure its bars.
+void takeBlock(const BlockBars& bb);
+// At the end of the input: systems, pages and every record for the second pass.
+void decideLayout();
+// The end: the input cursor back at line 1, the closing messages.
+void endPass();
 
 }  // namespace layout
