@@ -56,7 +56,11 @@ void msgout(std::string_view text) {
   logRaw(text);
 }
 
-void consoleOut(std::string_view text) { putLine(stdout, " " + std::string(text)); }
+void consoleOut(std::string_view text) {
+  std::string line = " ";
+  line += text;
+  putLine(stdout, line);
+}
 void consoleRaw(std::string_view text) { putLine(stdout, text); }
 void logRaw(std::string_view text) { putLine(logFile, text); }
 void consoleAppend(std::string_view text) { putPiece(stdout, text); }

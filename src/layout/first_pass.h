@@ -20,14 +20,19 @@ struct BlockBars {
 // The steps of the pass, for the pass itself and for drivers that feed it
 // bars without reading a score (the benchmark):
 // the start: messages, error file, display, every record reset.
+// reads: run; writes: run.pass, zubaerr.dat, display, the input cursor, setup, blk, spacing, score, records
 void beginPass();
 // Right after the setup: its checks, barspace, headwidth, display offset.
+// reads: setup, run; writes: score, spacing.headwidth, blk.ibaroff
 void afterSetup();
 // One block in the note store: count, show and measure its bars.
+// reads: notes, setup, score, run.optimize; writes: spacing, blk.ibaroff, display
 void takeBlock(const BlockBars& bb);
 // At the end of the input: systems, pages and every record for the second pass.
+// reads: setup, spacing, score, run; writes: score (closing entries), records, run.nsyst, run.sysbars
 void decideLayout();
 // The end: the input cursor back at line 1, the closing messages.
+// reads: run.optimize; writes: the input cursor, run.decidebars
 void endPass();
 
 }  // namespace layout

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "format/fixed_format.h"
 #include "layoutrecords.h"
@@ -34,27 +35,36 @@ static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 double asFixedReal(double value, int w, int d) { return std::strtod(fmt::fixedReal(value, w, d).c_str(), nullptr); }
 double asSciReal(double value, int w, int d) { return std::strtod(fmt::sciReal(value, w, d).c_str(), nullptr); }
 
-// Free-form records: a leading blank, the items separated by blanks.
 static std::string freeReal(double value) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.9g", value);
   return buf;
 }
 
+// Free-form records: a leading blank, the items separated by blanks.
+static std::string freeLine(std::initializer_list<std::string> items) {
+  std::string line;
+  for (const std::string& item : items) {
+    line += ' ';
+    line += item;
+  }
+  return line;
+}
+
 std::vector<std::string> recordLines() {
   std::vector<std::string> out;
   out.push_back(records.jobname);
-  out.push_back(" " + fmt::plainInt(records.joblen));
+  out.push_back(freeLine({fmt::plainInt(records.joblen)}));
   std::string line = fmt::fixedReal(records.barspace, 10, 5) + fmt::fixedReal(records.headwidth, 10, 5);
   for (double f : records.titleFactors) line += fmt::fixedReal(f, 10, 5);
   out.push_back(line);
   out.push_back(fmt::fixedReal(records.pageEndFactor, 10, 5) + fmt::fixedInt(records.titleBase, 5) +
                 fmt::fixedInt(records.headerBase, 5) + fmt::fixedInt(records.key1, 5));
-  out.push_back(" " + fmt::plainInt(records.npages) + " " + freeReal(records.linewidth) + " " +
-                freeReal(records.pageheight) + " " + fmt::plainInt(records.nsyst));
+  out.push_back(freeLine({fmt::plainInt(records.npages), freeReal(records.linewidth), freeReal(records.pageheight),
+                          fmt::plainInt(records.nsyst)}));
   for (int p = 1; p <= records.npages; ++p) {
     const PageRecord& r = records.page[at(p)];
-    out.push_back(" " + fmt::plainInt(r.nsystp) + " " + freeReal(r.sysgap) + " " + freeReal(r.staffdist));
+    out.push_back(freeLine({fmt::plainInt(r.nsystp), freeReal(r.sysgap), freeReal(r.staffdist)}));
   }
   for (int s = 1; s <= records.nsyst; ++s) {
     const SystemRecord& r = records.system[at(s)];
