@@ -1,7 +1,8 @@
 // Benchmark of the first pass on a generated score: time per bar and peak
 // memory.
 //   zub_bench_first_pass [--bars N] [--staves N] [--second-voices N]
-//                        [--block-bars N] [--seed N] [--independent 0|1] [--reps N] [--zub FILE]
+//                        [--block-bars N] [--seed N] [--independent 0|1] [--systems N] [--pages N]
+//                        [--reps N] [--zub FILE]
 // Without --zub the generated bars go straight into the note store and the
 // pass's own steps measure them and decide the layout, as after the readers
 // have read each block.  With --zub FILE the whole first pass runs on that
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(name, "--block-bars")) opt.barsPerBlock = v;
     else if (!std::strcmp(name, "--seed")) opt.seed = static_cast<unsigned>(v);
     else if (!std::strcmp(name, "--independent")) opt.independent = v != 0;
+    else if (!std::strcmp(name, "--systems")) opt.systems = v;
+    else if (!std::strcmp(name, "--pages")) opt.pages = v;
     else if (!std::strcmp(name, "--reps")) reps = v;
     else if (!std::strcmp(name, "--zub")) zubFile = argv[i + 1];
     else {
