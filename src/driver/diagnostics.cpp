@@ -10,6 +10,16 @@
 namespace driver {
 
 static std::FILE* logFile = nullptr;
+// A line written in pieces (the bar display) is still open on that output.
+static bool consoleLineOpen = false;
+static bool logLineOpen = false;
+
+static bool& lineOpen(std::FILE* f) { return f == stdout ? consoleLineOpen : logLineOpen; }
+
+static void endOpenLine(std::FILE* f) {
+  if (f && lineOpen(f)) std::fputc('\n', f);
+  lineOpen(f) = false;
+}
 
 static std::string_view trimRight(std::string_view text) {
   std::size_t n = text.find_last_not_of(' ');
@@ -18,6 +28,7 @@ static std::string_view trimRight(std::string_view text) {
 
 static void putLine(std::FILE* f, std::string_view text) {
   if (!f) return;
+  endOpenLine(f);
   text = trimRight(text);
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
@@ -28,7 +39,14 @@ bool openLog(const std::string& name) {
   return logFile != nullptr;
 }
 
+static void putPiece(std::FILE* f, std::string_view text) {
+  if (!f || text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), f);
+  lineOpen(f) = text.back() != '\n';
+}
+
 void closeLog() {
+  endOpenLine(logFile);
   if (logFile) std::fclose(logFile);
   logFile = nullptr;
 }
@@ -38,9 +56,15 @@ void msgout(std::string_view text) {
   logRaw(text);
 }
 
-void consoleOut(std::string_view text) { putLine(stdout, " " + std::string(text)); }
+void consoleOut(std::string_view text) {
+  std::string line = " ";
+  line += text;
+  putLine(stdout, line);
+}
 void consoleRaw(std::string_view text) { putLine(stdout, text); }
 void logRaw(std::string_view text) { putLine(logFile, text); }
+void consoleAppend(std::string_view text) { putPiece(stdout, text); }
+void logAppend(std::string_view text) { putPiece(logFile, text); }
 
 // Digits of a non-negative number, at least one: the integer part of
 // log10(n + 0.1) + 1.
@@ -83,6 +107,7 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 }
 
 void errstop() {
+  endOpenLine(stdout);
   std::fflush(stdout);
   closeLog();
   std::exit(1);

@@ -18,6 +18,10 @@ void consoleOut(std::string_view text);
 // Lines for one output only, written exactly as given.
 void consoleRaw(std::string_view text);
 void logRaw(std::string_view text);
+// Text for one output only, written where the current line stands; "\n" in
+// it ends a line.  A line left open is ended before the next whole line.
+void consoleAppend(std::string_view text);
+void logAppend(std::string_view text);
 
 // Reports an input error: line and bar numbers, the message up to its first
 // "!", and the offending line with markers above and below the column.

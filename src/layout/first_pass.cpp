@@ -1,24 +1,40 @@
 #include "layout/first_pass.h"
 
+#include <string>
+
+#include "bardisplay.h"
+#include "barspacing.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "format/fixed_format.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
+#include "layout/bar_display.h"
+#include "layout/records.h"
+#include "layout/score_tables.h"
+#include "layout/spacing.h"
+#include "layout/systems.h"
+#include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
+#include "notestore.h"
 #include "runstate.h"
+#include "scorelayout.h"
 #include "setup.h"
 
 namespace layout {
 
-void firstPass() {
+static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+void beginPass() {
   if (!run.optimize) {
     driver::consoleRaw("");
     driver::consoleRaw(" Starting first ZUB pass");
     driver::logRaw(" Starting first ZUB pass");
   }
   if (run.decidebars) driver::writeErrorFile(0);
+  if (!run.optimize) resetBarDisplayPass();
 
   run.pass = 1;
   resetLineStoreCursor();
@@ -26,21 +42,119 @@ void firstPass() {
   resetMacrosPass();
   resetSetupPass();
   resetBlockStatePass();
+  resetBarSpacingPass();
+  resetScoreLayoutPass();
+  resetLayoutRecordsPass();
+}
 
-  input::readSetup();
+void afterSetup() {
   if (!run.decidebars && setup.npages == 0) {
-    driver::consoleOut("Sorry, must have npages>0 for optimization.");
+    driver::msgout("Sorry, must have npages>0 for optimization.");
     driver::errstop();
   }
   if (setup.npages > setup.nsyst) {
-    driver::consoleOut("npages > nsyst in input.  Please fix the input.");
+    driver::msgout("npages > nsyst in input.  Please fix the input.");
     driver::errstop();
   }
+  score.barspace = 1.0;
+  spacing.headwidth = 0.3 * setup.musicsize;
+  startScoreLayoutAfterSetup(setup.nv, setup.isig);
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
+}
 
-  while (input::readBlock() == input::BlockResult::Block) {
+// The block's bars and its multibar rest, as the readers counted them.  The
+// bars are those voice 1 completed: the first bar whose end is the voice's
+// last note closes the block.  The readers do not report multibar rests yet.
+static BlockBars blockBars() {
+  BlockBars bb{0, 0, 0, true};
+  int n = notes.nn[1];
+  if (n == 0) return bb;
+  for (int k = 1; k <= maxBarsPerBlock; ++k) {
+    if (notes.barend[1][at(k)] == n) {
+      bb.nbars = k;
+      break;
+    }
+  }
+  return bb;
+}
+
+// Each bar of the block in turn: counted, shown (a multibar rest shows the
+// bars it stands for and moves the display offset on), measured.  Only the
+// piece's first bar, in the first block, has the pickup length.
+void takeBlock(const BlockBars& bb) {
+  ++spacing.blocks;
+  if (!bb.mbrAgree) {
+    driver::msgout("");
+    driver::msgout("You must enter the same multibar rest in ALL parts");
+    driver::errstop();
+  }
+  for (int k = 1; k <= bb.nbars; ++k) {
+    if (spacing.ibarcnt == limits::maxBars) refuseTooManyBars();
+    int ib = ++spacing.ibarcnt;
+    spacing.meterbar[at(ib)] = score.meterChange && k == 1;
+    if (bb.mbrBar > 0 && k == bb.mbrBar) {
+      int first = ib - blk.ibaroff;
+      if (!run.optimize) showMultibarRest(first, first + bb.mbrCount - 1);
+      blk.ibaroff -= bb.mbrCount - 1;
+    } else if (!run.optimize) {
+      showBar(ib - blk.ibaroff);
+    }
+    bool pickup = ib == 1 && setup.lenbar0 > 0 && spacing.blocks == 1;
+    measurebar(ib, k, pickup ? setup.lenbar0 : setup.lenbar);
+  }
+}
+
+// When the score leaves the pages to zub, nsyst is the number of bars per
+// system; the pages follow from the systems a page of its staves holds.
+void decideLayout() {
+  int npages = setup.npages;
+  int nsyst = setup.nsyst;
+  int ibarcnt = spacing.ibarcnt;
+  if (npages == 0) {
+    if (nsyst == 0) {
+      driver::msgout("When npages=0, must set nsyst=bars/syst, not 0");
+      driver::errstop();
+    }
+    nsyst = (ibarcnt - 1) / nsyst + 1;
+    npages = (nsyst - 1) / systemsPerPage(setup.nv) + 1;
+  }
+  if (ibarcnt < nsyst) {
+    driver::consoleRaw("");
+    driver::consoleRaw(" nsyst,ibarcnt: " + fmt::plainInt(nsyst) + " " + fmt::plainInt(ibarcnt));
+    driver::consoleRaw(" There are more systems than bars.");
+    driver::logRaw(" nsyst,ibarcnt:" + fmt::fixedInt(nsyst, 5) + fmt::fixedInt(ibarcnt, 5));
+    driver::logRaw(" There are more systems than bars.");
+    driver::errstop();
+  }
+  if (nsyst > limits::maxSystems) {
+    driver::msgout("Too many systems in this piece: ZUB can lay out at most " + std::to_string(limits::maxSystems) +
+                   ".");
+    driver::errstop();
   }
 
+  int nlb = score.nlinebreak + 1;
+  score.linebreak[at(nlb)] = LineBreak{ibarcnt + 1, nsyst + 1, score.linebreak[at(nlb - 1)].gaps};
+  score.pagebreak[at(score.npagebreak + 1)] = PageBreak{nsyst + 1, npages + 1};
+  checkBreakSegments();
+
+  records.jobname = run.jobname;
+  records.joblen = run.joblen;
+  records.barspace = asFixedReal(score.barspace, 10, 5);
+  records.headwidth = asFixedReal(spacing.headwidth, 10, 5);
+  records.key1 = score.keychange[1].key;
+  records.npages = npages;
+  records.linewidth = score.linewidth;
+  records.pageheight = score.pageheight;
+  records.nsyst = nsyst;
+
+  layoutPages(npages);
+  nsyst = score.pagebreak[at(score.npagebreak + 1)].system - 1;
+  layoutSystems(nsyst, run.decidebars);
+  run.nsyst = nsyst;
+  records.figbass = score.figbass;
+}
+
+void endPass() {
   resetLineStoreCursor();
   if (!run.optimize) {
     for (auto out : {driver::consoleRaw, driver::logRaw}) {
@@ -50,6 +164,20 @@ void firstPass() {
     }
   }
   run.decidebars = false;
+}
+
+// Steps: the start, the setup, the body block by block, the layout, the end.
+void firstPass() {
+  beginPass();
+  input::readSetup();
+  afterSetup();
+  for (;;) {
+    resetScoreLayoutBlock();
+    if (input::readBlock() != input::BlockResult::Block) break;
+    takeBlock(blockBars());
+  }
+  decideLayout();
+  endPass();
 }
 
 }  // namespace layout

@@ -1,0 +1,336 @@
+// The first pass's decisions: the bar display, the bars of each system, the
+// pages and their vertical spacing, the records for the second pass, and the
+// refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "layout/bar_display.h"
+#include "layout/first_pass.h"
+#include "layout/records.h"
+#include "layout/score_tables.h"
+#include "layout/systems.h"
+#include "layout_fixture.h"
+
+using namespace layout_test;
+
+namespace {
+
+// A block of n bars of one voice, each a whole note (or the given bar).
+void wholeNoteBlock(int n, const Bar& bar = {64}) {
+  freshBlock();
+  setVoice(1, std::vector<Bar>(static_cast<std::size_t>(n), bar));
+}
+
+std::string readFile(const std::string& name) {
+  std::ifstream f(name);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+TEST(BarDisplay, FieldWidthIsDigitsPlusOneAndOneForAPickup) {
+  EXPECT_EQ(layout::barFieldWidth(0), 1);
+  EXPECT_EQ(layout::barFieldWidth(1), 2);
+  EXPECT_EQ(layout::barFieldWidth(9), 2);
+  EXPECT_EQ(layout::barFieldWidth(10), 3);
+  EXPECT_EQ(layout::barFieldWidth(99), 3);
+  EXPECT_EQ(layout::barFieldWidth(100), 4);
+}
+
+TEST(BarDisplay, PickupAndMultibarRestOnConsoleAndLog) {
+  freshPiece();
+  run.optimize = false;
+  setup.lenbar0 = 16;
+  layout::afterSetup();
+  resetBarDisplayPass();
+  std::string logName = ::testing::TempDir() + "layout_display.zml";
+  ASSERT_TRUE(driver::openLog(logName));
+  testing::internal::CaptureStdout();
+  // Block 1: the pickup and bars 1 to 6; block 2: a 4-bar rest, then one bar.
+  freshBlock();
+  setVoice(1, {{16}, {64}, {64}, {64}, {64}, {64}, {64}});
+  layout::takeBlock({7, 0, 0, true});
+  wholeNoteBlock(2);
+  layout::takeBlock({2, 1, 4, true});
+  driver::consoleRaw("");
+  std::string console = testing::internal::GetCapturedStdout();
+  driver::closeLog();
+  const std::string bars = "  Bar0  Bar 1  Bar 2  Bar 3  Bar 4  Bar 5  Bar 6";
+  EXPECT_EQ(console, "\n" + bars + "\n\n Multibar rest, bars   7-  10\n  Bar 11\n\n");
+  EXPECT_EQ(readFile(logName), "\n" + bars + "\n\n Multibar rest, bars   7-  10\n  Bar 11\n");
+  // The pickup bar was measured with its own length; bar 11 is the 9th bar measured.
+  EXPECT_NEAR(spacing.elasbar[1], 1 + std::sqrt(8.0), 1e-9);
+  EXPECT_EQ(spacing.ibarcnt, 9);
+  EXPECT_EQ(blk.ibaroff, -2);
+}
+
+TEST(BarDisplay, LinesWrapBeforeColumn80) {
+  resetBarDisplayPass();
+  testing::internal::CaptureStdout();
+  for (int n = 1; n <= 12; ++n) layout::showBar(n);
+  driver::consoleRaw("");
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string first = "  Bar 1  Bar 2  Bar 3  Bar 4  Bar 5  Bar 6  Bar 7  Bar 8  Bar 9  Bar 10  Bar 11";
+  EXPECT_EQ(first.size(), 79u);
+  EXPECT_EQ(out, "\n" + first + "\n  Bar 12\n\n");
+}
+
+TEST(BarDisplay, OtherLinesNeverJoinAnOpenDisplayLine) {
+  resetBarDisplayPass();
+  testing::internal::CaptureStdout();
+  layout::showBar(1);
+  driver::msgout("WARNING: something");
+  layout::showBar(2);
+  driver::consoleRaw("");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n  Bar 1\n WARNING: something\n  Bar 2\n\n");
+}
+
+TEST(Distribution, EqualWidthsAndATargetOfTwoAndAHalfBarsGiveTwo) {
+  freshPiece();
+  for (int ib = 1; ib <= 5; ++ib) spacing.elasbar[ib] = 12.313708498984761;
+  EXPECT_EQ(layout::closestBars(1, 2.5 * 12.313708498984761, 5), 2);
+  EXPECT_EQ(layout::closestBars(1, 2.6 * 12.313708498984761, 5), 3);
+  EXPECT_EQ(layout::closestBars(1, 9.0 * 12.313708498984761, 5), 5);  // never beyond the last bar allowed
+}
+
+// Measures n bars of the given widths (whole notes are 1 + 5.657 each).
+void measureWholeNotes(int n) {
+  wholeNoteBlock(n);
+  layout::takeBlock({n, 0, 0, true});
+}
+
+TEST(Distribution, SystemsTakeTheirShareOfTheRemainingWidth) {
+  freshPiece();
+  setup.nsyst = 4;
+  measureWholeNotes(10);
+  layout::decideLayout();
+  // Targets 10/4 (a tie: 2), 8/3, 5/2 (a tie: 2), 3 bars.
+  EXPECT_EQ(run.nsyst, 4);
+  EXPECT_EQ(std::vector<int>(run.sysbars.begin() + 1, run.sysbars.begin() + 5), (std::vector<int>{2, 3, 2, 3}));
+  EXPECT_EQ(records.system[3].firstBar, 6);
+}
+
+TEST(Distribution, IndentedFirstSystemGetsTheShareOfAShorterLine) {
+  freshPiece();
+  setup.nsyst = 2;
+  setup.fracindent = 0.4;
+  measureWholeNotes(5);
+  layout::decideLayout();
+  // Target 0.6 x 5 / 1.6 = 1.875 bars.
+  EXPECT_EQ(run.sysbars[1], 2);
+  EXPECT_EQ(run.sysbars[2], 3);
+}
+
+TEST(Distribution, ForcedLineBreakBoundsTheSegments) {
+  freshPiece();
+  setup.nsyst = 3;
+  measureWholeNotes(9);
+  layout::addLineBreak(3, 2);  // bar 3 starts system 2
+  layout::decideLayout();
+  EXPECT_EQ(run.sysbars[1], 2);
+  EXPECT_EQ(run.sysbars[2], 3);
+  EXPECT_EQ(run.sysbars[3], 4);
+  EXPECT_EQ(records.system[2].firstBar, 3);
+}
+
+TEST(Distribution, ASystemLeavesABarForEachLaterSystem) {
+  freshPiece();
+  setup.nsyst = 3;
+  freshBlock();
+  setVoice(1, {{64}, {64}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}});
+  layout::takeBlock({3, 0, 0, true});
+  layout::decideLayout();
+  // The first target is a third of a piece dominated by the wide bar 3; two
+  // bars would come closer, but would leave system 3 without a bar.
+  EXPECT_EQ(run.sysbars[1], 1);
+  EXPECT_EQ(run.sysbars[2], 1);
+  EXPECT_EQ(run.sysbars[3], 1);
+}
+
+TEST(Distribution, GivenBarsPerSystemAreKept) {
+  freshPiece();
+  setup.nsyst = 2;
+  measureWholeNotes(5);
+  run.decidebars = false;
+  run.sysbars[1] = 4;
+  run.sysbars[2] = 1;
+  layout::decideLayout();
+  EXPECT_EQ(records.system[2].firstBar, 5);
+  EXPECT_EQ(records.system[2].nbars, 1);
+}
+
+TEST(Pages, FiveSystemsOnTwoPagesShortPageFirst) {
+  freshPiece();
+  setup.nsyst = 5;
+  setup.npages = 2;
+  measureWholeNotes(5);
+  layout::decideLayout();
+  EXPECT_EQ(records.page[1].nsystp, 2);
+  EXPECT_EQ(records.page[2].nsystp, 3);
+}
+
+TEST(Pages, NoPagesGivenMeansBarsPerSystemAndSystemsPerPageByStaves) {
+  freshPiece(2);
+  setup.npages = 0;
+  setup.nsyst = 3;  // bars per system
+  freshBlock();
+  setVoice(1, std::vector<Bar>(10, Bar{64}));
+  setVoice(2, std::vector<Bar>(10, Bar{64}));
+  layout::takeBlock({10, 0, 0, true});
+  layout::decideLayout();
+  EXPECT_EQ(records.nsyst, 4);
+  EXPECT_EQ(records.npages, 1);  // two staves: 7 systems per page
+  EXPECT_EQ(records.page[1].nsystp, 4);
+  EXPECT_EQ(layout::systemsPerPage(1), 12);
+  EXPECT_EQ(layout::systemsPerPage(5), 2);
+  EXPECT_EQ(layout::systemsPerPage(8), 1);
+}
+
+TEST(Pages, VerticalSpacingWithTitlesOnTheFirstPageOnly) {
+  freshPiece();
+  setup.nsyst = 6;
+  setup.npages = 2;
+  setup.firstClefTreble = true;
+  score.titleFlags = 2;  // a title line, no composer line
+  score.pageHeader = true;
+  measureWholeNotes(6);
+  layout::decideLayout();
+  // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75;
+  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title).
+  double a = 3.55, m = 120.6;
+  EXPECT_NEAR(records.page[1].sysgap, 0.5 * m / a, 1e-9);
+  EXPECT_NEAR(records.page[1].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
+  // Page 2: no title and no header any more.
+  a = 2.75;
+  m = 148 - 12 - 8 - 3.2;
+  EXPECT_NEAR(records.page[2].sysgap, 0.5 * m / a, 1e-9);
+  EXPECT_NEAR(records.page[2].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
+}
+
+TEST(Pages, StaffGapsAndMultipliers) {
+  freshPiece(3);
+  setup.nsyst = 2;
+  setup.npages = 2;
+  score.firstSysgapMult = 0.5;
+  score.sysgapMult = 1.5;
+  freshBlock();
+  for (int v = 1; v <= 3; ++v) setVoice(v, {{64}, {64}});
+  layout::takeBlock({2, 0, 0, true});
+  layout::decideLayout();
+  // One system of 3 staves per page: g = 2, a = 0.75, m = 148 - 12 - 0.
+  double a = 0.75, g = 2, m = 136;
+  double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
+  EXPECT_NEAR(records.page[1].sysgap, 0.5 * (m - 2.714 * g) / (a + 1.071 * g), 1e-9);
+  EXPECT_NEAR(records.page[1].staffdist, (y + 4.0) * 0.5, 1e-9);
+  EXPECT_NEAR(records.page[2].staffdist, (y + 4.0) * 1.5, 1e-9);
+}
+
+TEST(Records, OneSystemPieceInItsForms) {
+  freshPiece();
+  run.jobname = "tune";
+  run.joblen = 4;
+  measureWholeNotes(1);
+  layout::decideLayout();
+  // F = 0.1 + 0.8 + 0.225 + 0.72 = 1.845; A = 524 - 36.9 - 0.4 = 486.7;
+  // E = 1 + 5.65685 = 6.65685; elemskip = 486.7 / 6.65685 = 73.1126.
+  // Page: a = 0.75, m = 148 - 4 = 144: sysgap 96, staffdist 208.348 + 4.
+  std::vector<std::string> want = {
+      "tune",
+      " 4",
+      "   1.00000   6.00000   0.40000   0.40000   0.20000   0.50000",
+      "   0.25000   16   16    0",
+      " 1 524 740 1",
+      " 1 96 212.346",
+      "    1",
+      " 0.73113E+02",
+      "    1   0.566E+01   0.184E+01   0.000E+00   0.000E+00   0.100E+01",
+      "    0",
+  };
+  EXPECT_EQ(layout::recordLines(), want);
+  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 73.113);  // the values as the forms carry them
+  EXPECT_DOUBLE_EQ(records.system[1].elastic, 5.66);
+}
+
+// --- refusals ---
+
+TEST(RefusalsDeathTest, MoreBarsThanTheTablesHold) {
+  freshPiece();
+  EXPECT_EXIT(
+      {
+        consoleToStderr();
+        for (int b = 0; b < 41; ++b) {
+          wholeNoteBlock(15);
+          layout::takeBlock({15, 0, 0, true});
+        }
+      },
+      ::testing::ExitedWithCode(1), "Too many bars in this piece: ZUB can lay out at most 600.");
+}
+
+TEST(RefusalsDeathTest, MoreSpaceClassesThanTheListHolds) {
+  freshPiece();
+  // Each bar has four classes (half, quarter, eighth, sixteenths): bar 501 is too many.
+  EXPECT_EXIT(
+      {
+        consoleToStderr();
+        for (int b = 0; b < 40; ++b) {
+          wholeNoteBlock(15, {32, 16, 8, 4, 4});
+          layout::takeBlock({15, 0, 0, true});
+        }
+      },
+      ::testing::ExitedWithCode(1),
+      "Too many different note spacings in this piece \\(bar 501\\):\n"
+      " ZUB can lay out at most 2000 space classes in one piece.");
+}
+
+TEST(RefusalsDeathTest, MoreSystemsThanTheTablesHold) {
+  freshPiece();
+  setup.nsyst = 126;
+  setup.npages = 1;
+  for (int b = 0; b < 9; ++b) measureWholeNotes(15);
+  EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
+              "Too many systems in this piece: ZUB can lay out at most 125.");
+}
+
+TEST(RefusalsDeathTest, VoicesDisagreeingAboutAMultibarRest) {
+  freshPiece();
+  wholeNoteBlock(1);
+  EXPECT_EXIT((consoleToStderr(), layout::takeBlock({1, 1, 3, false})), ::testing::ExitedWithCode(1),
+              "You must enter the same multibar rest in ALL parts");
+}
+
+TEST(RefusalsDeathTest, ForcedBreaksThatLeaveEmptySystemsOrPages) {
+  freshPiece();
+  setup.nsyst = 3;
+  setup.npages = 2;
+  measureWholeNotes(3);
+  layout::addLineBreak(2, 3);  // systems 1 and 2 would share bar 1
+  EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
+              "Forced line break at system 3 does not fit the bars and systems of the piece.");
+  freshPiece();
+  setup.nsyst = 3;
+  setup.npages = 3;
+  measureWholeNotes(3);
+  layout::addPageBreak(2, 3);  // pages 1 and 2 would share system 1
+  EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
+              "Forced page break at system 2 does not fit the systems and pages of the piece.");
+}
+
+TEST(RefusalsDeathTest, TableAddersCheckTheirBounds) {
+  freshPiece();
+  EXPECT_EXIT((consoleToStderr(), layout::addFixwidth(601, 1.0)), ::testing::ExitedWithCode(1),
+              "at most 600");
+  EXPECT_EXIT(
+      {
+        consoleToStderr();
+        for (int i = 2; i <= 127; ++i) layout::addLineBreak(i, i);
+      },
+      ::testing::ExitedWithCode(1), "Too many forced line breaks in this piece: ZUB allows at most 125.");
+}
+
+}  // namespace
