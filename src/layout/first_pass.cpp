@@ -7,6 +7,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "macros.h"
+#include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
 
@@ -26,6 +27,7 @@ void firstPass() {
   resetMacrosPass();
   resetSetupPass();
   resetBlockStatePass();
+  resetNoteStorePass();
 
   input::readSetup();
   if (!run.decidebars && setup.npages == 0) {
