@@ -100,15 +100,15 @@ int currentBarLength() { return blk.pickupPending ? setup.lenbar0 : setup.lenbar
 // as the setup says, and the full bar length applies from then on.
 static void completeBar(int column, int length) {
   if (blk.nbarb >= maxBarsPerBlock) inputError(column, "Cannot have more than 15 bars in an input block!");
-  std::size_t v = voiceIndex();
-  ++blk.nbarb;
-  notes.barend[v][static_cast<std::size_t>(blk.nbarb)] = notes.nn[v];
-  if (blk.groupShiftOn) blk.shiftAtBarEnd = true;
   if (blk.pickupPending) {
     double pickup = setup.xmtrnum0 * ticksOfCode(setup.mtrden);
     if (std::fabs(length - pickup) > 0.001) inputError(column, "Pickup bar length disagrees with mtrnum0!");
     blk.pickupPending = false;
   }
+  std::size_t v = voiceIndex();
+  ++blk.nbarb;
+  notes.barend[v][static_cast<std::size_t>(blk.nbarb)] = notes.nn[v];
+  if (blk.groupShiftOn) blk.shiftAtBarEnd = true;
   blk.barStart = notes.vtime[v];
 }
 
