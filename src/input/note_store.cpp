@@ -9,9 +9,11 @@
 NoteStore notes;
 
 void resetNoteStoreBlock() {
-  for (auto* table : {&notes.nolev, &notes.notedur, &notes.chordbot, &notes.chordtop})
+  for (auto* table : {&notes.nolev, &notes.notedur})
     for (auto& voice : *table) voice.fill(0);
   for (auto* table : {&notes.beamw, &notes.accw, &notes.slurw, &notes.restw, &notes.ornw})
+    for (auto& voice : *table) voice.fill(0);
+  for (auto* table : {&notes.chordbot, &notes.chordtop})
     for (auto& voice : *table) voice.fill(0);
   notes.nn.fill(0);
   notes.vtime.fill(0);

@@ -60,6 +60,7 @@ void resetBlockStateBlock() {
   blk.mrestBar = 0;
   blk.mrestVoices = 0;
   blk.mrestDisagree = false;
+  // The voice fields as at every voice start.
   resetBlockStateVoice();
 }
 

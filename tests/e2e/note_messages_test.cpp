@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "harness.h"
 
@@ -188,6 +190,19 @@ TEST(ScoreReading, AScoreOfNotesRestsChordsAndVoicesReadsToTheEnd) {
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.errfile, "     0\n");
   EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << r.console;
+}
+
+// The example scores made of these symbols only.
+TEST(ScoreReading, ExamplesOfNotesChordsAndVoicesReadToTheEnd) {
+  for (const char* name : {"1-lightly-row", "1-when-the-saints", "2-yankee-doodle", "2-star-spangled-banner"}) {
+    std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
+    ASSERT_TRUE(f) << name;
+    std::stringstream text;
+    text << f.rdbuf();
+    ZubRun r = runScore(text.str());
+    EXPECT_EQ(r.status, 0) << name << "\n" << r.console;
+    EXPECT_EQ(r.errfile, "     0\n") << name;
+  }
 }
 
 }  // namespace
