@@ -18,9 +18,23 @@ constexpr int maxVoices = 12;             // lines of music active in one block
 constexpr int maxMacros = 20;             // macros 1 to 20
 constexpr int maxSystems = 125;           // systems of a piece
 constexpr int maxBars = 600;              // bars of a piece
+constexpr int notesPerVoice = 200;        // notes and rests of one voice in one block
+constexpr int barsPerBlock = 15;          // bars of one voice in one block
+constexpr int maxChordNotes = 193;        // chord notes of one block, all voices
+constexpr int maxGraceGroups = 200;       // grace groups of one block
+constexpr int maxGraceNotes = 400;        // grace notes of one block, all groups
+constexpr int maxForcedBeams = 40;        // forced beams of one voice in one block
+constexpr int maxTrills = 18;             // trills of one block
+constexpr int maxDotShifts = 200;         // shifted dots of one voice in one block
+constexpr int maxOrnamentShifts = 200;    // shifted ornaments of one block
+constexpr int maxCaesuras = 200;          // caesura and breath marks of one block
+constexpr int maxUserShifts = 200;        // user-defined shifts of one voice in one block
 
 static_assert(lineTableSize > maxLines, "the end-of-input repair may add one line");
 static_assert(maxMacros <= 32, "recorded macros are bits of one 32-bit word");
 static_assert(maxVoices >= maxStaves, "every staff has at least its first voice");
+static_assert(notesPerVoice <= 255, "a chord note keeps its main note's ip in 8 bits");
+static_assert(maxVoices <= 15, "a chord note keeps its voice in 4 bits");
+static_assert(maxGraceNotes >= maxGraceGroups, "every grace group has at least one note");
 
 }  // namespace limits

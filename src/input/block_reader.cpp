@@ -8,32 +8,14 @@
 #include "input/line_store.h"
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
+#include "input/note_symbols.h"
+#include "input/voice_timing.h"
 #include "inputline.h"
 #include "linestore.h"
 #include "literals.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
-
-BlockState blk;
-
-void resetBlockStatePass() {
-  blk.block = 0;
-  blk.iv = 1;
-  blk.ivx = 1;
-  blk.blockEnded = false;
-  blk.nbarb = 0;
-  blk.barsBefore = 0;
-  blk.ibaroff = 0;
-}
-
-void resetBlockStateBlock() {
-  ++blk.block;
-  blk.iv = 1;
-  blk.ivx = 1;
-  blk.blockEnded = false;
-  blk.nbarb = 0;
-}
 
 namespace input {
 
@@ -45,9 +27,6 @@ struct PendingSymbol {
 };
 
 static const PendingSymbol pendingSymbols[] = {
-    {"abcdefgr", "note and rest"},
-    {".,", "note pair"},
-    {"z", "chord note"},
     {"?", "arpeggio"},
     {"G", "grace note"},
     {"o", "ornament"},
@@ -58,7 +37,6 @@ static const PendingSymbol pendingSymbols[] = {
     {"0123456789#-n_", "figure"},
     {"x", "xtuplet"},
     {"I", "MIDI"},
-    {"|", "bar line"},
     {"mCRVBPWTAKSLFhlw", "score command"},
 };
 
@@ -66,31 +44,6 @@ static const char* pendingKind(char c) {
   for (const PendingSymbol& p : pendingSymbols)
     if (std::string_view(p.firsts).find(c) != std::string_view::npos) return p.what;
   return nullptr;
-}
-
-// "/" ends the music of the current voice.  A blank after it starts the next
-// staff (or ends the block after the last staff); any other character ("//")
-// starts the current staff's second voice.  The rest of the line is skipped.
-static void readVoiceEnd() {
-  char next = ' ';
-  take(next);
-  if (next == ' ') {
-    if (blk.iv == setup.nv) {
-      blk.blockEnded = true;
-    } else {
-      ++blk.iv;
-      blk.ivx = blk.iv;
-    }
-  } else {
-    int ivx = blk.ivx <= setup.nv ? setup.nv + 1 : blk.ivx + 1;
-    if (ivx > limits::maxVoices) {
-      driver::msgout("Cannot have more than 12 lines of music at once");
-      driver::errstop();
-    }
-    blk.ivx = ivx;
-  }
-  blk.nbarb = 0;
-  in.iccount = limits::lineLength;
 }
 
 static char lastNonBlankOfInput() {
@@ -126,29 +79,42 @@ static bool repairEndOfInput() {
   return true;
 }
 
+// The input may end only between blocks: music after the last complete
+// block that lacks its closing "/" is an error, never silently dropped.
 BlockResult readBlock() {
   resetBlockStateBlock();
   resetNoteStoreBlock();
   resetLiteralsBlock();
+  startVoice();
   for (;;) {
     char c = ' ';
     takeNonBlank(c);
     if (in.endOfInput) {
       if (run.pass == 1 && repairEndOfInput()) continue;
       checkNoOpenRecording();
+      if (blk.blockBegun) inputEndedInBlock();
       return BlockResult::EndOfInput;
     }
     if (c == '%' && in.iccount == 1) {
       in.iccount = limits::lineLength;
       continue;
     }
+    blk.blockBegun = true;
     in.charq = c;
-    if (c == '\\') {
+    if ((c >= 'a' && c <= 'g') || c == 'r') {
+      readNoteSymbol();
+    } else if (c == 'z') {
+      readChordNote();
+    } else if (c == '.' || c == ',') {
+      readPairSymbol();
+    } else if (c == '|') {
+      readBarLine(in.iccount);
+    } else if (c == '\\') {
       readLiteralTex();
     } else if (c == 'M') {
       readMacroSymbol();
     } else if (c == '/') {
-      readVoiceEnd();
+      readVoiceEnd(in.iccount);
       if (blk.blockEnded) return BlockResult::Block;
     } else if (const char* what = pendingKind(c)) {
       inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");

@@ -95,7 +95,12 @@ void untake() {
   if (in.iccount > 0) --in.iccount;
 }
 
-int barForMessage() { return blk.barsBefore + blk.nbarb + 1 - blk.ibaroff; }
+int barForMessage() {
+  // The display offset takes in the bars of a multibar rest only once its
+  // block has been measured; inside the block they are added here.
+  int mrestExtra = blk.mrest > 1 && blk.nbarb >= blk.mrestBar ? blk.mrest - 1 : 0;
+  return blk.barsBefore + blk.nbarb + 1 - blk.ibaroff + mrestExtra;
+}
 
 void inputError(int column, std::string_view message) {
   driver::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);

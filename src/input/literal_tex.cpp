@@ -4,6 +4,7 @@
 
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "input/bit_fields.h"
 #include "input/lexer.h"
 #include "inputline.h"
 #include "literals.h"
@@ -27,6 +28,8 @@ static char at(int col) { return col <= limits::lineLength ? in.lineq[static_cas
 static void attachToNextNote(const std::string& text) {
   int ivx = blk.ivx;
   int ip = notes.nn[static_cast<std::size_t>(ivx)] + 1;
+  // The note does not exist yet; its words were cleared at the voice's start.
+  if (ip <= maxNotesPerVoice) setbit(notes.slurw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], 16);
   if (literals.count > 0) {
     LiteralEntry& last = literals.entry[static_cast<std::size_t>(literals.count)];
     if (last.ivx == ivx && last.ip == ip) {
@@ -43,7 +46,6 @@ static void attachToNextNote(const std::string& text) {
     driver::errstop();
   }
   literals.entry[static_cast<std::size_t>(++literals.count)] = LiteralEntry{ivx, ip, text};
-  // TODO(note store): slurw bit 16 of note ip is set when the packed words exist.
 }
 
 void readLiteralTex() {

@@ -42,6 +42,7 @@ void beginPass() {
   resetMacrosPass();
   resetSetupPass();
   resetBlockStatePass();
+  resetNoteStorePass();
   resetBarSpacingPass();
   resetScoreLayoutPass();
   resetLayoutRecordsPass();
@@ -62,20 +63,9 @@ void afterSetup() {
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 }
 
-// The block's bars and its multibar rest, as the readers counted them.  The
-// bars are those voice 1 completed: the first bar whose end is the voice's
-// last note closes the block.  The readers do not report multibar rests yet.
+// The block's bars and its multibar rest, as the readers counted them.
 static BlockBars blockBars() {
-  BlockBars bb{0, 0, 0, true};
-  int n = notes.nn[1];
-  if (n == 0) return bb;
-  for (int k = 1; k <= maxBarsPerBlock; ++k) {
-    if (notes.barend[1][at(k)] == n) {
-      bb.nbars = k;
-      break;
-    }
-  }
-  return bb;
+  return BlockBars{blk.barsInBlock, blk.mrest > 0 ? blk.mrestBar : 0, blk.mrest, !blk.mrestDisagree};
 }
 
 // Each bar of the block in turn: counted, shown (a multibar rest shows the

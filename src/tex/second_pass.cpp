@@ -6,6 +6,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "macros.h"
+#include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
@@ -28,6 +29,7 @@ void secondPass(bool final) {
   resetMacrosPass();
   resetSetupPass();
   resetBlockStatePass();
+  resetNoteStorePass();
   resetTexOutPass();
 
   input::readSetup();

@@ -12,7 +12,7 @@ struct MessageCase {
   std::vector<std::string> consoleLines;  // further whole lines the console must show
 };
 
-static const std::string kTail = "P\nt\n./\n/\n";
+static const std::string kTail = "P\nt\n./\nr0 /\n";
 
 static void check(const MessageCase& c) {
   ZubInput input;
@@ -41,8 +41,8 @@ TEST(SetupMessages, RefusalsStopWithTheirTextAndColumn) {
       {"staff counts that do not add up", "3 -2 1 1 4 4 4 4 0 0 1 1 20 0\nA\nB\nbtt\n./\n/\n/\n/\n", 1, " ERROR in line 1, bar 1 Staves per instrument must add up to the number of staves!", {}},
       {"bad meter denominator", "1 1 4 5 4 4 0 0 1 1 20 0\n" + kTail, 1, " ERROR in line 1, bar 1 The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!", {}},
       {"setup cut short", "1 1 4 4 4 4 0 0 1 1\n", 1, " ERROR in line 1, bar 1 The input ended inside the setup section!", {}},
-      {"path with slash", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\nout/\n/\n", 0, "", {" Done with first pass"}},
-      {"empty path", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\n\n/\n", 0, "", {" Done with first pass"}},
+      {"path with slash", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\nout/\nr0 /\n", 0, "", {" Done with first pass"}},
+      {"empty path", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\n\nr0 /\n", 0, "", {" Done with first pass"}},
   };
   for (const MessageCase& c : cases) check(c);
 }
@@ -60,9 +60,9 @@ TEST(LexicalMessages, SymbolsAndLiteralTexAndMacros) {
       {"improper end", oneStaffScore("MR1 \\\\\\a\\ Mx /\n"), 1, " ERROR in line 5, bar 1 Improper macro termination!", {"            v"}},
       {"play unrecorded", oneStaffScore("MP4 /\n"), 1, " ERROR in line 5, bar 1 Cannot play a macro that has not been recorded!", {}},
       {"recording never ended", oneStaffScore("MS1 \\\\\\a\\ /\n"), 1, " ERROR in line 5, bar 1 Macro recording was not ended with \"M\" and a blank!", {}},
-      {"redefined macro", oneStaffScore("MR1 M MR1 M /\n"), 0, "", {" WARNING: Redefining macro #1"}},
-      {"MS in a later voice", "2 1 4 4 4 4 0 0 1 1 20 0\nP\ntb\n./\n/\nMS1 M /\n", 0, "", {" *********WARNING*********", " \"MS...\" only put in parts by voxsplit if in voice #1!"}},
-      {"comment lines anywhere", oneStaffScore("% one\n%two\n/\n%end\n"), 0, "", {" Done with first pass"}},
+      {"redefined macro", oneStaffScore("MR1 M MR1 M r0 /\n"), 0, "", {" WARNING: Redefining macro #1"}},
+      {"MS in a later voice", "2 1 4 4 4 4 0 0 1 1 20 0\nP\ntb\n./\nr0 /\nMS1 M r0 /\n", 0, "", {" *********WARNING*********", " \"MS...\" only put in parts by voxsplit if in voice #1!"}},
+      {"comment lines anywhere", oneStaffScore("% one\n%two\nr0 /\n%end\n"), 0, "", {" Done with first pass"}},
   };
   for (const MessageCase& c : cases) check(c);
 }
@@ -70,7 +70,7 @@ TEST(LexicalMessages, SymbolsAndLiteralTexAndMacros) {
 TEST(LexicalMessages, MissingFinalSlashIsRepairedWithAWarning) {
   ZubInput input;
   input.args = {"job"};
-  input.files = {{"job.zub", oneStaffScore("\\\\\\a\\")}};
+  input.files = {{"job.zub", oneStaffScore("r0 \\\\\\a\\")}};
   ZubRun r = runZub(input);
   EXPECT_EQ(r.status, 0) << r.console;
   auto out = lines(r.console);

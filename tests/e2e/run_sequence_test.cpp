@@ -4,7 +4,7 @@
 
 #include "harness.h"
 
-static const std::string kEmptyScore = oneStaffScore("/\n");
+static const std::string kEmptyScore = oneStaffScore("r0 /\n");
 
 static bool hasLine(const std::string& text, const std::string& line) {
   for (const std::string& l : lines(text))
@@ -75,13 +75,14 @@ TEST(RunSequence, OptimizingSwitchIsTakenAndRefusedClearlyUntilBuilt) {
 
 TEST(RunSequence, TooManyInputLines) {
   std::string body;
-  for (int i = 0; i < 1995; ++i) body += "%\n";
+  for (int i = 0; i < 1994; ++i) body += "%\n";
+  body += "r0 /\n";
   ZubInput ok;
   ok.args = {"job"};
   ok.files = {{"job.zub", oneStaffScore(body)}};  // 4 setup lines + 1995 = 1999
   EXPECT_EQ(runZub(ok).status, 0);
   ZubInput tooMany = ok;
-  tooMany.files = {{"job.zub", oneStaffScore(body + "%\n")}};
+  tooMany.files = {{"job.zub", oneStaffScore(body + "%\n")}};  // one line more
   ZubRun r = runZub(tooMany);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(hasLine(r.console, " Too many lines in input file"));

@@ -9,6 +9,7 @@
 #include "literals.h"
 #include "load_input.h"
 #include "macros.h"
+#include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
@@ -22,6 +23,7 @@ static void startPass(int pass) {
   resetMacrosPass();
   resetSetupPass();
   resetBlockStatePass();
+  resetNoteStorePass();
   resetTexOutPass();
 }
 
