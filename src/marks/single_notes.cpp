@@ -1,0 +1,96 @@
+#include "marks/single_notes.h"
+
+#include <cstdlib>
+
+#include "input/bit_fields.h"
+#include "notestore.h"
+#include "tex/note_helpers.h"
+
+namespace marks {
+
+static bool isPowerOfTwo(int t) { return t > 0 && (t & (t - 1)) == 0; }
+
+// "p" for a dotted value, "pp" when it is more than 3/2 of its plain part.
+static std::string dotSuffix(int t) {
+  if (isPowerOfTwo(t)) return "";
+  int plain = 1;
+  while (plain * 2 <= t) plain *= 2;
+  return 2 * t > 3 * plain ? "pp" : "p";
+}
+
+// Notes: the plain values by their ticks, a dotted value by the largest
+// plain value it contains, then the pitch letter.
+static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff, int nv) {
+  std::size_t v = static_cast<std::size_t>(ivx), p = static_cast<std::size_t>(ip);
+  int level = notes.nolev[v][p];
+  std::uint32_t accw = notes.accw[v][p];
+  if (input::testbit(accw, 30)) --level;
+  else if (input::testbit(accw, 31)) ++level;
+  char d = tex::noteStemDir(notes.nolev[v][p], middleLine, notes.slurw[v][p], voicesOnStaff, ivx, nv);
+  std::string pitch = tex::noteLetter(level, middleLine);
+  if (pitch.size() == 1) pitch = " " + pitch;
+  int t = notes.notedur[v][p];
+  std::string dir(1, d);
+  switch (t) {
+    case 1: return "\\cccc" + dir + pitch;
+    case 2: return "\\ccc" + dir + pitch;
+    case 4: return "\\cc" + dir + pitch;
+    case 8: return "\\c" + dir + pitch;
+    case 16: return "\\q" + dir + pitch;
+    case 32: return "\\h" + dir + pitch;
+    case 64: return "\\wh" + pitch;
+    case 128: return "\\breve" + pitch;
+    default: break;
+  }
+  std::string suffix = input::testbit(notes.slurw[v][p], 3) ? "pp" : input::testbit(notes.ornw[v][p], 13) ? "m" : "p";
+  std::string base;
+  if (t >= 192) base = "breve";
+  else if (t >= 96) base = "wh";
+  else if (t >= 48) base = "h" + dir;
+  else if (t >= 24) base = "q" + dir;
+  else if (t >= 12) base = "c" + dir;
+  else if (t >= 6) base = "cc" + dir;
+  else base = "ccc" + dir;
+  return "\\" + base + suffix + pitch;
+}
+
+// Rests: short values wrapped in a raise or lower by their offset, long
+// values lifted by half the offset.
+static std::string restMacro(int ivx, int ip) {
+  std::size_t v = static_cast<std::size_t>(ivx), p = static_cast<std::size_t>(ip);
+  if (input::testbit(notes.slurw[v][p], 29)) return "";
+  int level = notes.nolev[v][p];
+  int r = level - 100 * ((level + 20) / 100);
+  bool wholeBar = input::testbit(notes.slurw[v][p], 19);
+  int t = wholeBar ? 64 : notes.notedur[v][p];
+  if (t < 29) {
+    std::string name = t < 2 ? "qqs" : t < 4 ? "hs" : t < 8 ? "qs" : t < 15 ? "ds" : "qp";
+    name = "\\" + name + dotSuffix(t);
+    if (r == 0) return name;
+    return std::string(r > 0 ? "\\raise" : "\\lower") + std::to_string(std::abs(r)) + "\\internote\\hbox{" + name + "}";
+  }
+  if (r == 0) {
+    std::string name = t < 57 ? "hpause" : t < 113 ? (wholeBar && !input::testbit(notes.restw[v][p], 25) ? "pausc" : "pause")
+                                                   : "PAuse";
+    return "\\" + name + dotSuffix(t);
+  }
+  std::string name;
+  switch (t) {
+    case 32: name = "lifthpause"; break;
+    case 48: name = "lifthpausep"; break;
+    case 56: name = "lifthpausepp"; break;
+    case 64: name = "liftpause"; break;
+    case 96: name = "liftpausep"; break;
+    case 112: name = "liftpausepp"; break;
+    default: name = "liftPAuse"; break;
+  }
+  std::string lift = std::to_string(r / 2);
+  return "\\" + name + (lift.size() == 1 ? lift : "{" + lift + "}");
+}
+
+std::string writenote(int ivx, int ip, int middleLine, int voicesOnStaff, int nv) {
+  if (input::testbit(notes.restw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], 0)) return restMacro(ivx, ip);
+  return noteMacro(ivx, ip, middleLine, voicesOnStaff, nv);
+}
+
+}  // namespace marks

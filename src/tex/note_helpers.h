@@ -1,0 +1,44 @@
+// Small operations every note writer shares: pitch letters with relative
+// octave marks, integer macro arguments, the middle staff line at a note,
+// the duration index, the dotted-note test, stem directions and the printed
+// level of a rest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tex {
+
+// The octave in force for pitch letters; the bar writer resets it wherever
+// MusiXTeX forgets its own octave (every bar, staff and section end).
+extern int lastOctave;
+
+// The pitch letter of a level: the letter alone when its octave is the one
+// in force, else "{", the octave marks (' up, ` down), the letter and "}".
+// On a staff whose middle line is 23 (bass) the letter is upper case.
+std::string noteLetter(int level, int middleLine);
+// An integer macro argument: one digit bare, anything else in braces.
+std::string texInt(int n);
+// The middle-line level of staff iv at the time (ticks from the bar start)
+// of a note, from the clef changes of the bar.
+int ncmid(int iv, double time);
+// Integer part of log2(ticks) (+ 0.0001): 16 -> 4, 24 -> 4, 64 -> 6.
+int log2dur(int ticks);
+// A note whose duration is not a power of two (xtuplet members excluded).
+bool isDotted(int ivx, int ip);
+// Stem of a one-voice group: down when the mean level is on or above the
+// middle line, up otherwise; up on the bass middle line with bassMidUp on.
+char stemDir(double meanLevel, int middleLine);
+// Stem of a single note: forced, else by level on a one-voice staff, else
+// up for a staff's second voice and down for its first.
+char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnStaff, int ivx, int nv);
+// The printed level of a note or rest; a rest sits at its own offset from
+// the middle line, moved by side and the beam multiplicity next to it.
+int restLevel(int level, std::uint32_t restw, int side, int middleLine, int multiplicity);
+
+// The "B" toggle: a group on the bass middle line takes its stem up.
+extern bool bassMidUp;
+// The last stem direction a note writer chose ('u' or 'l').
+extern char lastStemDir;
+
+}  // namespace tex
