@@ -11,6 +11,7 @@
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
 #include "layout/trace.h"
+#include "input/bit_fields.h"
 #include "notestore.h"
 #include "scorelayout.h"
 #include "setup.h"
@@ -43,7 +44,7 @@ static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 
 // accw bit 18: the note counts twice in its xtuplet (a dotted first note);
 // bit 27: the note is dotted within a dotted xtuplet pair.
-static bool accwBit(int ivx, int ip, int bit) { return (notes.accw[at(ivx)][at(ip)] >> bit) & 1u; }
+static bool accwBit(int ivx, int ip, int bit) { return input::testbit(notes.accw[at(ivx)][at(ip)], bit); }
 
 // A note with a duration of its own keeps it.  Inside an xtuplet (members 0,
 // the last one holding the group's total D) every note gets D over the number

@@ -29,7 +29,9 @@ static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b);
 
 static char upcaseq(char c) {
   if (c > 60 && c < 122) return static_cast<char>(c - 32);
-  driver::internalError(std::string("Warning, upcaseq was called with improper argument: ") + c);
+  std::string text = "Warning, upcaseq was called with improper argument: ";
+  text += c;
+  driver::internalError(text);
 }
 
 // Octave 0 runs from level 27 ("a") to 33 ("g"); middle C (29) is "c".
