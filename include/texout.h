@@ -14,7 +14,9 @@ struct TexOut {
   bool readmodPending;                // afterReadmod is still to be written
   std::vector<double> hardspaces;     // width in points of each \xardspace line, in writing order
   std::vector<double> askValues;      // extra space in elemskips of each \ask mark, in writing order
-  std::vector<double> systemSkips;    // systemSkips[k]: elemskip in points that system k+1 really got
+  // systemSkips[k]: elemskip in points that system k+1 really got (its sysfill), in system order;
+  // written as "\zubsystemskip" lines so that one TeX run spaces each system as zub measured it
+  std::vector<double> systemSkips;
   bool needPoi;                       // a writer used a musixpoi macro
   bool needBbm;                       // a beam of more than four lines was written (musixbbm)
   std::string outbuf;                 // the output line being built; written with "%" when full

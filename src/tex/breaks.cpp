@@ -7,6 +7,7 @@
 
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
+#include "runstate.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
 
@@ -271,6 +272,7 @@ double multibarRestOffset(BreakKind where, bool firstBar, bool keyChange, bool m
 // plain bar, "z" none; without a symbol the heavy double bar of
 // "\Endpiece".  An unknown letter is reported and ends like no symbol.
 void writeEndOfPiece(bool voltaOpen, char endSymbol, double sysgap, bool largeInForce) {
+  if (!run.texon) return;
   if (voltaOpen) writeLine("\\endvoltabox");
   switch (endSymbol) {
     case 'r': writeLine("\\setrightrepeat\\endpiece"); break;

@@ -129,7 +129,8 @@ double multibarRestOffset(BreakKind where, bool firstBar, bool keyChange, bool m
                           int oldKey, int newKey, int musicsize);
 
 // The end of the piece: an open volta is closed, then the final bar by the
-// end symbol ("r", "d", "b", "z", "E"), the page end and "\bye".
+// end symbol ("r", "d", "b", "z", "E"), the page end and "\bye".  A trial
+// pass writes and prints nothing.
 void writeEndOfPiece(bool voltaOpen, char endSymbol, double sysgap, bool largeInForce);
 
 // The length of a page end in interlines: 0.25 x the page's gap before it
