@@ -1,16 +1,28 @@
-// The texts the second pass writes: the working copy of the TeX file and the
-// scratch texts the final assembly merges into it.
+// The texts the second pass writes: the working copy of the TeX file, the
+// scratch texts the final assembly merges into it, the numbers it fills in,
+// and the output line that the bar writers build piece by piece.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct TexOut {
-  std::vector<std::string> work;      // working copy of the document body, one line per entry
+  std::vector<std::string> work;      // working copy of the document, one line per entry, in writing order
   std::vector<std::string> topLines;  // literal TeX for the top of the file (type-0 setup lines, type-2 strings)
+  std::vector<std::string> extraPreamble;  // lines for the preamble, after the \input lines (figure drops and the like)
+  std::vector<std::string> afterReadmod;   // lines that go right after the \readmod line
+  bool readmodPending;                // afterReadmod is still to be written
+  std::vector<double> hardspaces;     // width in points of each \xardspace line, in writing order
+  std::vector<double> askValues;      // extra space in elemskips of each \ask mark, in writing order
+  // systemSkips[k]: elemskip in points that system k+1 really got (its sysfill), in system order;
+  // written as "\zubsystemskip" lines so that one TeX run spaces each system as zub measured it
+  std::vector<double> systemSkips;
+  bool needPoi;                       // a writer used a musixpoi macro
+  bool needBbm;                       // a beam of more than four lines was written (musixbbm)
+  std::string outbuf;                 // the output line being built; written with "%" when full
 };
 
 extern TexOut texout;
 
-// Per pass: all texts empty.
+// Per pass: all texts and lists empty, no flag set.
 void resetTexOutPass();

@@ -41,7 +41,8 @@ TEST(SetupMessages, RefusalsStopWithTheirTextAndColumn) {
       {"staff counts that do not add up", "3 -2 1 1 4 4 4 4 0 0 1 1 20 0\nA\nB\nbtt\n./\n/\n/\n/\n", 1, " ERROR in line 1, bar 1 Staves per instrument must add up to the number of staves!", {}},
       {"bad meter denominator", "1 1 4 5 4 4 0 0 1 1 20 0\n" + kTail, 1, " ERROR in line 1, bar 1 The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!", {}},
       {"setup cut short", "1 1 4 4 4 4 0 0 1 1\n", 1, " ERROR in line 1, bar 1 The input ended inside the setup section!", {}},
-      {"path with slash", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\nout/\nr0 /\n", 0, "", {" Done with first pass"}},
+      // The path is accepted; the TeX file cannot be written into a directory that does not exist.
+      {"path with slash", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\nout/\nr0 /\n", 1, "", {" Done with first pass", " Cannot create the TeX file out/job.tex"}},
       {"empty path", "1 1 4 4 4 4 0 0 1 1 20 0\nP\nt\n\nr0 /\n", 0, "", {" Done with first pass"}},
   };
   for (const MessageCase& c : cases) check(c);
