@@ -1,14 +1,26 @@
 #include "tex/second_pass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "bardisplay.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "format/fixed_format.h"
+#include "input/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
+#include "layout/bar_display.h"
+#include "layout/spacing.h"
+#include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorelayout.h"
+#include "secondpass.h"
 #include "setup.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
@@ -16,27 +28,280 @@
 #include "tex/tex_output.h"
 #include "texout.h"
 
+SecondPass sp;
+
+void resetSecondPassSystem() {
+  sp.fixedSum = 0.0;
+  sp.roomSum = 0.0;
+  sp.sysAsk.clear();
+  sp.pendingHard.clear();
+}
+
+void resetSecondPassPass() {
+  sp.ibarcnt = 0;
+  sp.ibaroff = 0;
+  sp.isyst = 0;
+  sp.ipage = 1;
+  sp.sysOnPage = 0;
+  sp.nextSystemBar = 1;
+  sp.fracindent = 0.0;
+  sp.ptsPerUnit = 0.0;
+  sp.slopeFactor = 0.0;
+  sp.eonk = 0.0;
+  sp.spacemul = 1.0;
+  resetSecondPassSystem();
+  sp.sysfill.fill(0.0);
+  sp.barEndFlag = false;
+  sp.endRoom.fill(0.0);
+  sp.lastEvdur.fill(0.0);
+  sp.afterGraceWidth = 0.0;
+  sp.afterGraceRoom = 0.0;
+  sp.grpstep = 0.0;
+  sp.grpsqz = 1.0;
+  sp.endSymbol = 'E';
+  sp.movement = MovementBreakRequest{false, 0, 0.0, false};
+  sp.meterChangePending = false;
+  sp.key = 0;
+  sp.meterNum = 0;
+  sp.meterDen = 0;
+  sp.clefs.clear();
+  sp.rbase = 3;
+  sp.topslurlevel = 0;
+  sp.voltaOpen = false;
+  sp.nvolta = 0;
+  sp.voltaTexts.clear();
+  sp.largeInForce = false;
+  sp.largeAllowed = true;
+  sp.afterMultibar = false;
+  sp.groupCode = 1;
+  sp.groups = 1;
+}
+
 namespace tex {
 
-// The first page as the layout spaces it, until the first pass hands its
-// page records over: one page holding the setup's systems, with the gap and
-// staff distance that fill its height.  Heights in interlines.
-struct InterimPage {
-  double sysgap;
-  double staffdist;
-};
+static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-static InterimPage interimFirstPage(double pageheight) {
-  int n = setup.npages > 0 ? (setup.nsyst - 1) / setup.npages + 1 : 1;
-  if (n < 1) n = 1;
-  int g = n * (setup.nv - 1);
-  double height = pageheight * 4 / setup.musicsize;
-  double a = n - 1 + 0.5 + 0.25;
-  double m = height - 4.0 * (n + g) - 4.0 * (n - 1);
-  if (setup.firstClefTreble) m -= 1.6 * (n - 1);
-  double x = (m - 2.714 * g) / (a + 1.071 * g);
-  double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
-  return {x < 0 ? 0 : 0.5 * x, y + 4.0};
+// The first note of staff iv's first voice in bar k of the block.
+static int firstNoteOfBar(int ivx, int k) { return notes.barend[at(ivx)][at(k - 1)] + 1; }
+
+// Space of a step of t ticks in the current system, in spacing units: the
+// square-root law flattened by the system's squeeze.
+static double squeezedSpace(double t) {
+  if (t <= 0) return 0.0;
+  return sp.spacemul * std::pow(layout::spacefn(t), 1.0 - sp.eonk);
+}
+
+static void deriveBeatGrouping() {
+  BeatGrouping g = beatGrouping(setup.mtrnum, setup.mtrden);
+  sp.groupCode = g.code;
+  sp.groups = g.groups;
+  sp.meterChangePending = false;
+}
+
+// Closing a system: the elemskip it really got is what is left of its line
+// for its elastic width,
+//   sysfill = (W - musicsize x fixed - 0.4 n - fixedSum) / (barspace n + elastic - roomSum),
+// and its "\ask" values and hard spaces become final with it.
+static void closeSystem() {
+  const SystemRecord& s = records.system[at(sp.isyst)];
+  double w = records.linewidth * (1.0 - sp.fracindent);
+  double fill = (w - setup.musicsize * s.fixed - 0.4 * s.nbars - sp.fixedSum) /
+                (records.barspace * s.nbars + s.elastic - sp.roomSum);
+  sp.sysfill[at(sp.isyst)] = fill;
+  texout.systemSkips.push_back(fill);
+  for (const AskRequest& a : sp.sysAsk) {
+    double v = a.space / fill - std::fabs(a.room);
+    if (a.room > 0 && v < 0) v = 0;
+    texout.askValues.push_back(v);
+  }
+  for (const HardSpace& h : sp.pendingHard) texout.hardspaces.push_back(std::max(h.width - fill * h.room, 0.0));
+  resetSecondPassSystem();
+}
+
+// The key at bar ib when it changes there (voice 1's first note carries the mark).
+static bool keyChangeAt(int ib, int& key) {
+  for (int i = 2; i <= score.nkeys; ++i)
+    if (score.keychange[at(i)].bar == ib) {
+      key = score.keychange[at(i)].key;
+      return true;
+    }
+  return false;
+}
+
+// System start, from the second system on: the break macros with the change
+// forms the bar needs, then the system's own numbers.
+static void startSystem(int k) {
+  int ip1 = firstNoteOfBar(1, k);
+  ++sp.isyst;
+  if (sp.isyst > 1) closeSystem();
+  const SystemRecord& s = records.system[at(sp.isyst)];
+  sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
+  sp.eonk = s.eonk;
+  sp.spacemul = s.spacemul;
+  sp.slopeFactor = setup.musicsize * s.elastic * 2.98156 / records.linewidth;
+
+  if (sp.isyst > 1) {
+    bool newPage = sp.sysOnPage == 0;
+    int newKey = sp.key;
+    bool keyChange = input::testbit(notes.beamw[1][at(ip1)], 28) && keyChangeAt(sp.ibarcnt, newKey);
+    bool movementWritten = false;
+    if (sp.movement.pending) {
+      int code = movementEndCode(input::testbit(notes.slurw[1][at(ip1)], 8), input::testbit(notes.slurw[1][at(ip1)], 6),
+                                 sp.endSymbol);
+      MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
+      writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
+      movementWritten = true;
+      if (keyChange) keyChange = false;  // the movement break wrote the new key
+    }
+    bool meterChange = score.meterChange && k == 1;
+    SystemChange c{newPage, keyChange, newKey, meterChange, sp.meterNum, sp.meterDen, movementWritten};
+    PageChange pc{records.page[at(sp.ipage > 1 ? sp.ipage - 1 : 1)].sysgap, sp.largeInForce,
+                  records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
+    sp.largeInForce = writeSystemBreak(c, pc);
+    if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
+    sp.movement.pending = false;
+    sp.key = newKey;
+  }
+  // The first bar of the next system, and the page count.
+  sp.nextSystemBar = sp.isyst < records.nsyst ? records.system[at(sp.isyst + 1)].firstBar : limits::maxBars + 2;
+  ++sp.sysOnPage;
+  if (sp.sysOnPage == records.page[at(sp.ipage)].nsystp) {
+    sp.sysOnPage = 0;
+    ++sp.ipage;
+  }
+  sp.topslurlevel = 0;
+}
+
+// Staff iv's first voice changes its clef at the first note of bar k.
+static bool clefChangesAt(int iv, int k) {
+  return notes.nn[at(iv)] >= firstNoteOfBar(iv, k) && input::testbit(notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))], 11);
+}
+
+// Clef changes at the start of bar k: on each changing staff the new clef
+// sign in a note section of its own, then the staff's instrument gets its
+// new clef line.  The entry mark and the change marks are used up.
+static void writeClefChanges(int k) {
+  static const char letters[] = "tsmanrbf";
+  input::clearbit(notes.slurw[1][at(firstNoteOfBar(1, k))], 15);
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    if (!clefChangesAt(iv, k)) continue;
+    std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
+    if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
+    sp.clefs[at(iv - 1)] = letters[input::getbits(w, 3, 12)];
+    input::clearbit(w, 11);
+    wsclef(iv, sp.clefs);
+  }
+  writeLine("\\zubnewclefs");
+}
+
+// The text of volta n of the piece, up to its first blank.
+static std::string voltaText(int n) {
+  return n >= 1 && n <= static_cast<int>(sp.voltaTexts.size()) ? sp.voltaTexts[at(n - 1)] : std::string();
+}
+
+// The bar's music.  The bar assembly and the bar writer come in here; until
+// they exist the bar stays empty.
+static void assembleAndWriteBar(int k) { (void)k; }
+
+// The bar-line marks of voice 1's first note of the bar.
+static BarLineMarks barLineMarks(int ip1) {
+  std::uint32_t w = notes.slurw[1][at(ip1)];
+  BarLineMarks m{};
+  m.heavyDouble = input::testbit(w, 26);
+  m.lineEnd = input::testbit(notes.ornw[1][at(ip1)], 29);
+  m.doubleBar = input::testbit(w, 8);
+  m.leftRepeat = input::testbit(w, 5);
+  m.rightRepeat = input::testbit(w, 6);
+  return m;
+}
+
+// One bar of the block, in the order of its bar line, its system start,
+// its changes and its music.
+static void writeBar(int k) {
+  int ip1 = firstNoteOfBar(1, k);
+  ++sp.ibarcnt;
+  bool newSystem = sp.ibarcnt == sp.nextSystemBar;
+  int shown = sp.ibarcnt - sp.ibaroff;
+  writeBarCount(shown);
+
+  bool multibar = blk.mrest > 0 && k == blk.mrestBar;
+  if (multibar) {
+    if (!run.optimize) layout::showMultibarRest(shown, shown + blk.mrest - 1);
+    sp.ibaroff -= blk.mrest - 1;
+  } else if (!run.optimize) {
+    layout::showBar(shown);
+  }
+
+  // After a multibar rest, a clef change at the bar start needs room in the rest's text.
+  bool clefMark = input::testbit(notes.slurw[1][at(ip1)], 15);
+  if (sp.afterMultibar && clefMark) writeAfterMultibarRest(setup.musicsize);
+  bool followsMultibar = sp.afterMultibar;
+  sp.afterMultibar = multibar;
+
+  // Room at the bar line for the last notes of the previous bar.
+  if (sp.barEndFlag || clefMark) {
+    double hw = records.headwidth;
+    double need = 0;
+    for (int iv = 1; iv <= setup.nv; ++iv)
+      for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv)
+        need = std::max(need, hw * (0.3 + sp.endRoom[at(notes.ivmx[at(iv)][at(kv)])]));
+    if (clefMark)
+      for (int iv = 1; iv <= setup.nv; ++iv)
+        if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
+    double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
+    if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+      writeLine("\\xardspace{    pt}%");
+      HardSpace h{};
+      if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
+        h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};
+      } else {
+        h = {hw + need, squeezedSpace(sp.grpstep * sp.grpsqz)};
+      }
+      sp.pendingHard.push_back(h);
+      sp.fixedSum += h.width;
+      sp.roomSum += h.room;
+    }
+    if (clefMark) writeClefChanges(k);
+  }
+
+  if (newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
+
+  // The bar line: its kind from voice 1's first note, with the bar symbol
+  // that ended the previous block on the block's first bar.
+  BarLineMarks marks = barLineMarks(ip1);
+  if (k == 1 && !sp.movement.pending) {
+    addEndSymbol(sp.endSymbol, marks);
+    sp.endSymbol = 'E';
+  }
+  sp.fixedSum += writeBarLine(marks, newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+
+  int newKey = sp.key;
+  bool keyChange = !newSystem && input::testbit(notes.beamw[1][at(ip1)], 28) && keyChangeAt(sp.ibarcnt, newKey);
+  bool meterChange = !newSystem && score.meterChange && k == 1 && sp.ibarcnt > 1;
+  // Inside a system a bar line is drawn here, unless a change form draws its own.
+  if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
+
+  std::uint32_t w = notes.slurw[1][at(ip1)];
+  if (input::testbit(w, 9) && sp.voltaOpen) {
+    writeVoltaEnd(input::testbit(w, 10));
+    sp.voltaOpen = false;
+  }
+  if (input::testbit(w, 7)) {
+    ++sp.nvolta;
+    writeVoltaStart(voltaText(sp.nvolta));
+    sp.voltaOpen = true;
+  }
+
+  if (newSystem) startSystem(k);
+  if (k == 1 && score.meterChange) deriveBeatGrouping();
+  if (keyChange || meterChange) {
+    writeBarChange(keyChange, newKey, meterChange, sp.meterNum, sp.meterDen);
+    sp.key = newKey;
+  }
+  if (newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
+
+  // The bar's music: its event list, spacing groups and beams, then its text.
+  assembleAndWriteBar(k);
 }
 
 void secondPass(bool final) {
@@ -56,30 +321,50 @@ void secondPass(bool final) {
   resetBlockStatePass();
   resetNoteStorePass();
   resetTexOutPass();
+  resetSecondPassPass();
+  resetBarDisplayPass();
 
   input::readSetup();
+  resetScoreLayoutPass();
+  startScoreLayoutAfterSetup(setup.nv, setup.isig);
+  sp.key = records.key1;
+  sp.meterNum = setup.mtrnump;
+  sp.meterDen = setup.mtrdenp;
+  sp.clefs = setup.clefq;
+  sp.rbase = barNumberBase(records.key1, setup.clefq.back());
+  deriveBeatGrouping();
+
   PreambleValues frame{};
   frame.jobname = run.jobname;
-  frame.linewidth = 524.0;
-  frame.pageheight = 740.0;
+  frame.linewidth = records.linewidth;
+  frame.pageheight = records.pageheight;
   frame.musicsize = setup.musicsize;
-  frame.key = setup.isig;
+  frame.key = records.key1;
   frame.meterNum = setup.mtrnump;
   frame.meterDen = setup.mtrdenp;
   frame.fracindent = setup.fracindent;
-  frame.barspace = 1.0;
-  InterimPage page = interimFirstPage(frame.pageheight);
-  frame.staffdist = page.staffdist;
-  bool large = preamble(frame);
+  frame.barspace = records.barspace;
+  frame.staffdist = records.page[1].staffdist;
+  frame.titleBlock = score.titleFlags != 0;
+  sp.largeInForce = preamble(frame);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
+  sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
-  while (input::readBlock() == input::BlockResult::Block) {
+  for (;;) {
+    resetScoreLayoutBlock();
+    if (input::readBlock() != input::BlockResult::Block) break;
+    if (score.meterChange) {
+      sp.meterNum = setup.mtrnump;
+      sp.meterDen = setup.mtrdenp;
+    }
+    for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
   }
 
+  if (sp.isyst > 0) closeSystem();
   if (!final) return;
-  writeEndOfPiece(false, 'E', page.sysgap, large);
+  int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {
     std::string name = setup.pathq + run.jobname + ".tex";

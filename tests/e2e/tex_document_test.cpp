@@ -30,13 +30,18 @@ TEST(TexDocument, OneStaffFrameConsoleAndLog) {
       "\\tracingstats=2\\relax", "\\hsize=524pt", "\\vsize740pt", "\\def\\nbinstruments{1}", "\\setstaffs11",
       "\\setclef10", "\\setname1{Piano}", "\\generalsignature{ 0}%", "\\generalmeter{\\meterfrac{4}{4}}%",
       "\\parindent 0pt", "\\elemskip1pt\\afterruleskip1.000pt\\beforeruleskip0pt\\relax"};
-  ASSERT_GE(tex.size(), head.size() + 6);
+  // One line per system gives TeX the elemskip that system really got.
+  ASSERT_GE(tex.size(), 8u);
+  EXPECT_EQ(tex[7].rfind("\\zubsystemskip{", 0), 0u) << tex[7];
+  tex.erase(tex.begin() + 7);
+  ASSERT_GE(tex.size(), head.size() + 7);
   EXPECT_EQ(std::vector<std::string>(tex.begin(), tex.begin() + static_cast<long>(head.size())), head);
   // The staff-distance line comes from the layout; then the end of the preamble.
   EXPECT_EQ(tex[head.size() + 1], "\\nostartrule");
   EXPECT_EQ(tex[head.size() + 2], "\\readmod{job}");
   EXPECT_EQ(tex[head.size() + 3], "\\startmuflex\\startpiece\\addspace\\afterruleskip%");
-  EXPECT_EQ(tex[head.size() + 4], "\\Endpiece");
+  EXPECT_EQ(tex[head.size() + 4], "% Bar count 1");
+  EXPECT_EQ(tex[head.size() + 5], "\\Endpiece");
   EXPECT_EQ(tex.back(), "\\bye");
 
   std::vector<std::string> console = lines(r.console);
