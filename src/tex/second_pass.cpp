@@ -132,8 +132,8 @@ static bool keyChangeAt(int ib, int& key) {
 // forms the bar needs, then the system's own numbers.
 static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
+  if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
-  if (sp.isyst > 1) closeSystem();
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;

@@ -1,0 +1,72 @@
+// The frame the second pass writes around the bars: bar counts, plain and
+// special bar lines, system and page breaks, the end of the piece.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+static std::vector<std::string> texOf(const std::string& score, ZubRun* run = nullptr) {
+  ZubInput input;
+  input.args = {"job"};
+  input.files = {{"job.zub", score}};
+  ZubRun r = runZub(input);
+  EXPECT_EQ(r.status, 0) << r.console;
+  if (run) *run = r;
+  return lines(r.files["job.tex"]);
+}
+
+// The lines after the preamble, without the bar-count comments.
+static std::vector<std::string> body(const std::vector<std::string>& tex) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& l : tex) {
+    if (in && l.rfind("% Bar count", 0) != 0) out.push_back(l);
+    if (l.rfind("\\startmuflex", 0) == 0) in = true;
+  }
+  return out;
+}
+
+static std::string bars(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += i ? " | rp" : "rp";
+  return s + " /\n";
+}
+
+TEST(SecondPass, BarCountsBarLinesAndSystemBreaks) {
+  ZubRun r;
+  // A pickup, then 5 bars on 2 systems: bars 0-2 and 3-5... as the layout decides.
+  auto tex = texOf("1 1 4 4 4 4 1 0 1 2 20 0\nP\nt\n./\nr4 | " + bars(5), &r);
+  std::vector<std::string> counts;
+  for (const std::string& l : tex)
+    if (l.rfind("% Bar count", 0) == 0) counts.push_back(l);
+  EXPECT_EQ(counts, (std::vector<std::string>{"% Bar count 0", "% Bar count 1", "% Bar count 2", "% Bar count 3",
+                                              "% Bar count 4", "% Bar count 5"}));
+  auto b = body(tex);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b.front(), "\\advance\\barno by -1");
+  // Every bar line inside a system is drawn; the system break draws its own.
+  EXPECT_EQ(std::count(b.begin(), b.end(), "\\alaligne"), 1);
+  EXPECT_EQ(std::count(b.begin(), b.end(), "\\bar"), 4);
+  EXPECT_EQ(b[b.size() - 3], "\\Endpiece");
+  EXPECT_EQ(b.back(), "\\bye");
+  // The second pass shows its bars too.
+  auto out = lines(r.console);
+  auto start = std::find(out.begin(), out.end(), " Starting second ZUB pass");
+  ASSERT_NE(start, out.end());
+  EXPECT_NE(std::find_if(start, out.end(), [](const std::string& l) { return l.find("  Bar 5") != std::string::npos; }),
+            out.end());
+}
+
+TEST(SecondPass, PageBreakEndsThePageAndOpensTheNextWithItsStaffDistance) {
+  // 24 one-bar systems on two pages of 12.
+  auto b = body(texOf("1 1 2 4 2 4 0 0 2 24 20 0\nP\nt\n./\n" + bars(12) + bars(12)));
+  auto stop = std::find(b.begin(), b.end(), "\\stoppiece%");
+  ASSERT_NE(stop, b.end());
+  ASSERT_GE(b.end() - stop, 3);
+  EXPECT_EQ(stop[1].rfind("\\vskip", 0), 0u) << stop[1];
+  EXPECT_NE(stop[1].find("\\Interligne\\eject%"), std::string::npos) << stop[1];
+  EXPECT_EQ(stop[2].rfind("\\interstaff{", 0), 0u) << stop[2];
+  EXPECT_NE(stop[2].find("}\\contpiece"), std::string::npos) << stop[2];
+  EXPECT_EQ(std::count(b.begin(), b.end(), "\\alaligne"), 22);
+  EXPECT_EQ(std::count(b.begin(), b.end(), "\\stoppiece%"), 1);
+  EXPECT_NE(b[b.size() - 2].find("\\Interligne\\eject\\endmuflex"), std::string::npos) << b[b.size() - 2];
+}
