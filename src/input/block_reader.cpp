@@ -13,6 +13,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "literals.h"
+#include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
@@ -123,6 +124,15 @@ BlockResult readBlock() {
                  "ASCII code: " + std::to_string(static_cast<unsigned char>(c)));
     }
   }
+}
+
+void resetReadersPass() {
+  resetLineStoreCursor();
+  resetInputLinePass();
+  resetMacrosPass();
+  resetSetupPass();
+  resetBlockStatePass();
+  resetNoteStorePass();
 }
 
 }  // namespace input

@@ -17,4 +17,8 @@ enum class BlockResult {
 // reads: in, line store, setup; writes: blk, notes, the readers' records
 BlockResult readBlock();
 
+// Per pass: the reading cursor at line 1 and every reader's record (input
+// line, macros, setup, block state, note store) at its starting value.
+void resetReadersPass();
+
 }  // namespace input

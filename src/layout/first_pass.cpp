@@ -37,12 +37,7 @@ void beginPass() {
   if (!run.optimize) resetBarDisplayPass();
 
   run.pass = 1;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetBarSpacingPass();
   resetScoreLayoutPass();
   resetLayoutRecordsPass();

@@ -314,12 +314,7 @@ void secondPass(bool final) {
   ++run.ncalls;
   run.pass = 2;
   run.texon = final;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   resetSecondPassPass();
   resetBarDisplayPass();

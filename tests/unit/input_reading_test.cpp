@@ -18,12 +18,7 @@ static void startPass(int pass) {
   resetRunState();
   run.pass = pass;
   run.texon = pass == 2;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
 }
 

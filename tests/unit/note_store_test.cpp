@@ -34,12 +34,7 @@ void startScore(const std::string& text, int pass = 2) {
   loadInput(text);
   run.pass = pass;
   run.texon = false;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   input::readSetup();
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;

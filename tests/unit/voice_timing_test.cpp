@@ -8,6 +8,7 @@
 #include "input/setup_reader.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
+#include "input/block_reader.h"
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
@@ -22,12 +23,7 @@ void beginVoice() {
   resetRunState();
   loadInput("1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n");
   run.pass = 1;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   input::readSetup();
   in.lineq.fill(' ');  // the symbols below stand on a line of their own
