@@ -296,6 +296,12 @@ TEST(BarAssembly, ForcedBeamsTakeTheirSideAndCloseTheirSlots) {
   EXPECT_EQ(beamsOf(1), (std::vector<Beam>{{5, 6, 'l'}, {7, 8, 'u'}}));
   EXPECT_EQ(notes.fbcount[1], 0);
 
+  // The fifth segment of 10/4 closes its slots like the first.
+  readScore("1 1 10 4 10 4 0 0 1 1 20 0\nPiano\nt\n./\n", "c2 d e f g8 a b c /");
+  addForcedBeam(1, 128, 144, 'x');
+  assembleBar(1);
+  EXPECT_EQ(beamsOf(1), (std::vector<Beam>{{5, 6, 'u'}, {7, 8, 'l'}}));
+
   // Two voices on a staff: the first beams below, the second above.
   readScore(oneStaff, "c8 d e f g2 //\ne8 f g a b2 /");
   assembleBar(1);
