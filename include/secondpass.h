@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "barassembly.h"
 #include "capacities.h"
 
 // An extra space the bar writer asked for with an "\ask" mark.
@@ -72,8 +73,7 @@ struct SecondPass {
   bool largeInForce;  // the current page is in the large staff-distance form
   bool largeAllowed;  // a page may end in the large form ("Av" toggles it)
   bool afterMultibar; // the bar just written was a multibar rest
-  int groupCode;      // beat grouping of the meter for automatic beams: 1, 2 or 3
-  int groups;         // beat groups per bar
+  BeatGrouping beats; // beat grouping of the meter in force, for automatic beams
 };
 
 extern SecondPass sp;

@@ -96,19 +96,6 @@ void writeUserShiftSpace(double s) { writeLine("\\hardspace{" + fmt::fixedReal(s
 // Denominator 4: numerators divisible by 3 group by dotted halves, others
 // by halves; denominator 2: one group per beat; any other denominator:
 // dotted-quarter groups of three beats.
-BeatGrouping beatGrouping(int numerator, int denominator) {
-  BeatGrouping g{};
-  if (denominator == 4) {
-    if (numerator % 3 == 0) g = {2, numerator / 3};
-    else g = {1, numerator / 2};
-  } else if (denominator == 2) {
-    g = {1, numerator};
-  } else {
-    g = {3, numerator / 3};
-  }
-  if (g.groups < 1) g.groups = 1;
-  return g;
-}
 
 int barNumberBase(int key, char topClef) { return key == 3 && topClef == 't' ? 4 : 3; }
 

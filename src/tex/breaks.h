@@ -51,12 +51,6 @@ void writeEqMark(bool firstOfPage, bool beforeLastOfPage);
 // The hard space after a bar whose last notes carry a user shift of s points.
 void writeUserShiftSpace(double s);
 
-// Beat grouping of a meter for automatic beams.
-struct BeatGrouping {
-  int code;    // 1 half-note groups, 2 dotted-half groups, 3 dotted-quarter groups
-  int groups;  // groups per bar, at least 1
-};
-BeatGrouping beatGrouping(int numerator, int denominator);
 
 // Base raise of the bar numbers in internotes less one half: 4 when the key
 // of bar 1 has three sharps and the top staff's clef letter is "t", else 3.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "bar/bar_assembly.h"
+#include "barclefs.h"
 #include "bardisplay.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
@@ -73,8 +76,7 @@ void resetSecondPassPass() {
   sp.largeInForce = false;
   sp.largeAllowed = true;
   sp.afterMultibar = false;
-  sp.groupCode = 1;
-  sp.groups = 1;
+  sp.beats = BeatGrouping{1, 1};
 }
 
 namespace tex {
@@ -84,17 +86,11 @@ static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // The first note of staff iv's first voice in bar k of the block.
 static int firstNoteOfBar(int ivx, int k) { return notes.barend[at(ivx)][at(k - 1)] + 1; }
 
-// Space of a step of t ticks in the current system, in spacing units: the
-// square-root law flattened by the system's squeeze.
-static double squeezedSpace(double t) {
-  if (t <= 0) return 0.0;
-  return sp.spacemul * std::pow(layout::spacefn(t), 1.0 - sp.eonk);
-}
+// Space of a step of t ticks in the current system, in spacing units.
+static double squeezedSpace(double t) { return t > 0 ? bar::squeezedSpace(t, sp.eonk, sp.spacemul) : 0.0; }
 
 static void deriveBeatGrouping() {
-  BeatGrouping g = beatGrouping(setup.mtrnum, setup.mtrden);
-  sp.groupCode = g.code;
-  sp.groups = g.groups;
+  sp.beats = bar::beatGrouping(setup.mtrnum, setup.mtrden);
   sp.meterChangePending = false;
 }
 
@@ -199,9 +195,26 @@ static std::string voltaText(int n) {
   return n >= 1 && n <= static_cast<int>(sp.voltaTexts.size()) ? sp.voltaTexts[at(n - 1)] : std::string();
 }
 
-// The bar's music.  The bar assembly and the bar writer come in here; until
-// they exist the bar stays empty.
-static void assembleAndWriteBar(int k) { (void)k; }
+// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
+// t, s, m, a, n, r, b; 7 for f).
+static int middleLineOf(char clef) {
+  static const char letters[] = "tsmanrbf";
+  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
+  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
+  return i >= 0 && i < 8 ? levels[i] : 35;
+}
+
+// The bar's music: the clefs in force at its start, its event list, spacing
+// groups and beams, then its text.
+static void assembleAndWriteBar(int k) {
+  std::array<int, limits::maxStaves + 1> start{};
+  for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = middleLineOf(sp.clefs[at(iv - 1)]);
+  resetBarClefsBar(start);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  BarFrame frame{k, sp.ibarcnt - sp.ibaroff, pickup ? setup.lenbar0 : setup.lenbar, setup.lenbar,
+                 blk.block == 1 ? setup.lenbar0 : 0, sp.beats, sp.eonk, sp.spacemul};
+  bar::assemble(frame);
+}
 
 // The bar-line marks of voice 1's first note of the bar.
 static BarLineMarks barLineMarks(int ip1) {

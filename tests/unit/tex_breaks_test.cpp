@@ -2,6 +2,8 @@
 // movement breaks with their change forms, the end of the piece.
 #include <gtest/gtest.h>
 
+#include "bar/bar_assembly.h"
+
 #include "tex/breaks.h"
 #include "tex_lines.h"
 
@@ -234,8 +236,8 @@ TEST(BeatGrouping, ByMeter) {
   } cases[] = {{4, 4, 1, 2}, {2, 4, 1, 1}, {3, 4, 2, 1}, {6, 4, 2, 2}, {1, 4, 1, 1},
                {2, 2, 1, 2}, {3, 2, 1, 3}, {6, 8, 3, 2}, {12, 8, 3, 4}, {2, 8, 3, 1}};
   for (const auto& c : cases) {
-    tex::BeatGrouping g = tex::beatGrouping(c.num, c.den);
-    EXPECT_EQ(g.code, c.code) << c.num << "/" << c.den;
-    EXPECT_EQ(g.groups, c.groups) << c.num << "/" << c.den;
+    BeatGrouping g = bar::beatGrouping(c.num, c.den);
+    EXPECT_EQ(g.meterclass, c.code) << c.num << "/" << c.den;
+    EXPECT_EQ(g.nseg, c.groups) << c.num << "/" << c.den;
   }
 }
