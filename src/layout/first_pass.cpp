@@ -20,6 +20,7 @@
 #include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
 
@@ -46,6 +47,7 @@ void beginPass() {
   resetBarSpacingPass();
   resetScoreLayoutPass();
   resetLayoutRecordsPass();
+  resetScoreCommandsPass();
 }
 
 void afterSetup() {

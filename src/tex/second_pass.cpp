@@ -8,6 +8,7 @@
 #include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorecommands.h"
 #include "setup.h"
 #include "texout.h"
 
@@ -31,6 +32,7 @@ void secondPass(bool final) {
   resetBlockStatePass();
   resetNoteStorePass();
   resetTexOutPass();
+  resetScoreCommandsPass();
 
   input::readSetup();
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
