@@ -24,7 +24,7 @@ namespace input {
 
 using namespace cmd;
 
-static std::size_t at_(int i) { return static_cast<std::size_t>(i); }
+static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 // What one "L" symbol asks for.
 struct BreakRead {
@@ -65,8 +65,8 @@ static void readNewInstruments(BreakRead& b) {
     c = next();
     int inst = isDigit(c) ? c - '0' : 0;
     if (inst < 1 || inst > cmds.origNoinst) inputError(in.iccount, "Must enter inst. # from orig. list here!");
-    b.inst[at_(i)] = inst;
-    staves += cmds.origNsperi[at_(inst)];
+    b.inst[ix(i)] = inst;
+    staves += cmds.origNsperi[ix(inst)];
   }
   if (staves > limits::maxStaves) inputError(col, "Number of voices cannot exceed 12");
   for (int k = 1; k <= staves; ++k) {
@@ -127,20 +127,20 @@ static void takeNewInstruments(const BreakRead& b) {
   for (std::string& name : setup.inameq) name.clear();
   setup.nv = 0;
   for (int i = 1; i <= b.newNoinst; ++i) {
-    int inst = b.inst[at_(i)];
-    setup.nsperi[at_(i)] = cmds.origNsperi[at_(inst)];
-    setup.inameq[at_(i)] = cmds.origNames[at_(inst)];
-    setup.nv += cmds.origNsperi[at_(inst)];
+    int inst = b.inst[ix(i)];
+    setup.nsperi[ix(i)] = cmds.origNsperi[ix(inst)];
+    setup.inameq[ix(i)] = cmds.origNames[ix(inst)];
+    setup.nv += cmds.origNsperi[ix(inst)];
   }
   setup.clefq = b.clefs;
   setup.sepsymq.clear();
   for (int i = 1; i <= setup.noinst; ++i) {
-    setup.sepsymq.append(at_(setup.nsperi[at_(i)] - 1), '|');
+    setup.sepsymq.append(ix(setup.nsperi[ix(i)] - 1), '|');
     setup.sepsymq += '&';
   }
   for (int iv = 1; iv <= setup.nv; ++iv) {
-    cmds.clef[at_(iv)] = clefNumberOf(b.clefs[at_(iv - 1)]);
-    cmds.blockStartClef[at_(iv)] = cmds.clef[at_(iv)];
+    cmds.clef[ix(iv)] = clefNumberOf(b.clefs[ix(iv - 1)]);
+    cmds.blockStartClef[ix(iv)] = cmds.clef[ix(iv)];
   }
 
   if (run.pass != 2) return;
@@ -149,16 +149,16 @@ static void takeNewInstruments(const BreakRead& b) {
   if (oldNv > 1 && setup.nv == 1) writeTexLine("\\nostartrule");
   int staff = 0;
   for (int i = 1; i <= setup.noinst; ++i) {
-    int n = setup.nsperi[at_(i)];
+    int n = setup.nsperi[ix(i)];
     std::string codes;
-    for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[at_(staff + k)]);
+    for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[ix(staff + k)]);
     staff += n;
     if (n > 1) codes = "{" + codes + "}";
     writeTexLine("\\setstaffs" + tex::texInt(i) + tex::texInt(n) + "%");
     writeTexLine("\\setclef" + tex::texInt(i) + codes + "%");
   }
   for (int i = 1; i <= setup.noinst; ++i)
-    writeTexLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at_(i)] : std::string()) + "}%");
+    writeTexLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[ix(i)] : std::string()) + "}%");
 }
 
 // "L" n: the system that starts with the current bar is system n; then
@@ -172,7 +172,7 @@ void cmd::readLineBreak() {
   char stop = ' ';
   b.system = readDigits(stop);
   if (run.pass == 1) {
-    if (b.system <= score.linebreak[at_(score.nlinebreak)].system)
+    if (b.system <= score.linebreak[ix(score.nlinebreak)].system)
       inputError(col, "You already forced a line break at a later line!");
     if (setup.npages == 0) askAboutLineBreak(b.system);
     else if (b.system > setup.nsyst) inputError(col, "Forced line break at line num > nsyst!");
@@ -184,7 +184,7 @@ void cmd::readLineBreak() {
     b.page = readDigits(stop);
     if (run.pass == 1) {
       if (b.page > setup.npages) inputError(pcol, "Forced page break at page num > npages!");
-      if (b.page <= score.pagebreak[at_(score.npagebreak)].page)
+      if (b.page <= score.pagebreak[ix(score.npagebreak)].page)
         inputError(pcol, "Forced page break numbers must increase!");
     }
     if (stop != ' ' && stop != 'M') inputError(in.iccount, "Illegal character in linebreak symbol!");

@@ -92,7 +92,7 @@ namespace input {
 
 using namespace cmd;
 
-static std::size_t at_(int i) { return static_cast<std::size_t>(i); }
+static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 // ---- Shared helpers ------------------------------------------------------
 
@@ -126,7 +126,7 @@ std::string cmd::takeTextLine(int keep) {
 int cmd::clefNumberOf(char c) {
   static constexpr std::string_view letters = "tsmanrbf";
   std::size_t k = letters.find(c);
-  if (c != ' ' && k != std::string_view::npos) return static_cast<int>(k);
+  if (k != std::string_view::npos) return static_cast<int>(k);
   if (c >= '0' && c <= '7') return c - '0';
   return -1;
 }
@@ -137,9 +137,9 @@ int clefMiddleLevel(int clef) { return clef == 7 ? 37 : 35 - 2 * clef; }
 // the voice's start and are not cleared again when it is read.  Past the
 // last possible note nothing is set (the note cannot come).
 static std::uint32_t* nextWord(VoiceNotes<std::uint32_t>& table, int ivx) {
-  int ip = notes.nn[at_(ivx)] + 1;
+  int ip = notes.nn[ix(ivx)] + 1;
   if (ip > maxNotesPerVoice) return nullptr;
-  return &table[at_(ivx)][at_(ip)];
+  return &table[ix(ivx)][ix(ip)];
 }
 
 // ---- Meter change "m" ----------------------------------------------------
@@ -221,7 +221,7 @@ static void readMeterChange() {
 
 static void addKeyAt(int ivx, int ip, int key) {
   if (cmds.nkeyAt == maxKeyChangesPerBlock) driver::internalError("Too many key changes in one block");
-  cmds.keyAt[at_(++cmds.nkeyAt)] = KeyChangeAt{ivx, ip, key};
+  cmds.keyAt[ix(++cmds.nkeyAt)] = KeyChangeAt{ivx, ip, key};
 }
 
 // "K" sign n sign k.  With "+0" it is a key change to k (plus the offset a
@@ -248,7 +248,7 @@ static void readKeyCommand() {
     if (cmds.keyChangesRead > 0) inputError(kcol, "Only one key change allowed per input block!");
     ++cmds.keyChangesRead;
     int newKey = key + cmds.keyOffset;
-    bool inBar = notes.vtime[at_(blk.ivx)] != blk.barStart;
+    bool inBar = notes.vtime[ix(blk.ivx)] != blk.barStart;
     if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
       setbit(*w, 28);
@@ -274,13 +274,13 @@ static void readKeyCommand() {
 static std::uint32_t* clefEntryNote(double t) {
   if (blk.iv > 1) {
     for (int iv = 1; iv <= blk.iv; ++iv) {
-      for (int k = 1; k <= notes.nvmx[at_(iv)]; ++k) {
-        int ivx = notes.ivmx[at_(iv)][at_(k)];
+      for (int k = 1; k <= notes.nvmx[ix(iv)]; ++k) {
+        int ivx = notes.ivmx[ix(iv)][ix(k)];
         if (ivx == blk.ivx) continue;
         double start = 0.0;
-        for (int ip = 1; ip <= notes.nn[at_(ivx)]; ++ip) {
-          if (std::fabs(start - t) < 0.001) return &notes.slurw[at_(ivx)][at_(ip)];
-          start += notes.notedur[at_(ivx)][at_(ip)];
+        for (int ip = 1; ip <= notes.nn[ix(ivx)]; ++ip) {
+          if (std::fabs(start - t) < 0.001) return &notes.slurw[ix(ivx)][ix(ip)];
+          start += notes.notedur[ix(ivx)][ix(ip)];
         }
       }
     }
@@ -291,13 +291,13 @@ static std::uint32_t* clefEntryNote(double t) {
 // Keeps the change in the staff's list, in time order (a later entry at
 // the same time wins, as the note writers search from the last entry).
 static void addClefChange(int column, double t, int clef) {
-  std::size_t iv = at_(blk.iv);
+  std::size_t iv = ix(blk.iv);
   int& n = cmds.nclef[iv];
   double barStart = blk.barStart;
   double barEnd = barStart + currentBarLength();
   int inBar = 0;
   for (int k = 1; k <= n; ++k)
-    if (cmds.clefTime[iv][at_(k)] > barStart - 0.001 && cmds.clefTime[iv][at_(k)] < barEnd - 0.001) ++inBar;
+    if (cmds.clefTime[iv][ix(k)] > barStart - 0.001 && cmds.clefTime[iv][ix(k)] < barEnd - 0.001) ++inBar;
   if (inBar + 1 >= maxClefChangesPerBar)
     inputError(column, "Too many clef changes in one bar of a staff (limit is " +
                            std::to_string(maxClefChangesPerBar - 1) + ")!");
@@ -305,15 +305,15 @@ static void addClefChange(int column, double t, int clef) {
     inputError(column, "Too many clef changes in one staff of an input block (limit is " +
                            std::to_string(limits::maxClefChangesPerBlock) + ")!");
   int k = ++n;
-  while (k > 1 && cmds.clefTime[iv][at_(k - 1)] > t + 0.001) {
-    cmds.clefTime[iv][at_(k)] = cmds.clefTime[iv][at_(k - 1)];
-    cmds.clefNumber[iv][at_(k)] = cmds.clefNumber[iv][at_(k - 1)];
-    cmds.clefLevel[iv][at_(k)] = cmds.clefLevel[iv][at_(k - 1)];
+  while (k > 1 && cmds.clefTime[iv][ix(k - 1)] > t + 0.001) {
+    cmds.clefTime[iv][ix(k)] = cmds.clefTime[iv][ix(k - 1)];
+    cmds.clefNumber[iv][ix(k)] = cmds.clefNumber[iv][ix(k - 1)];
+    cmds.clefLevel[iv][ix(k)] = cmds.clefLevel[iv][ix(k - 1)];
     --k;
   }
-  cmds.clefTime[iv][at_(k)] = t;
-  cmds.clefNumber[iv][at_(k)] = clef;
-  cmds.clefLevel[iv][at_(k)] = clefMiddleLevel(clef);
+  cmds.clefTime[iv][ix(k)] = t;
+  cmds.clefNumber[iv][ix(k)] = clef;
+  cmds.clefLevel[iv][ix(k)] = clefMiddleLevel(clef);
 }
 
 // "C" and a clef letter or digit: the staff's clef from its next note on.
@@ -325,12 +325,12 @@ static void readClefChange() {
   int clef = clefNumberOf(c);
   if (clef < 0) inputError(in.iccount, "Must have t,s,m,a,n,r,b,f or 1-7 after C!");
   expectBlank(next());
-  double t = notes.vtime[at_(blk.ivx)];
+  double t = notes.vtime[ix(blk.ivx)];
   addClefChange(col, t, clef);
   if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, 15);
   blk.clefPending = true;
   blk.pendingClef = clef;
-  cmds.clef[at_(blk.iv)] = clef;
+  cmds.clef[ix(blk.iv)] = clef;
 }
 
 // ---- Repeats and double bars "R" -----------------------------------------
@@ -399,7 +399,7 @@ static void readVolta() {
   if (++cmds.voltasInBlock > 1 && run.pass == 1) warnSecondVolta();
   if (cmds.nvolta == limits::maxVoltas)
     inputError(col, "Too many voltas in one piece (limit is " + std::to_string(limits::maxVoltas) + ")!");
-  cmds.voltaText[at_(++cmds.nvolta)] = text;
+  cmds.voltaText[ix(++cmds.nvolta)] = text;
   if (slurw) setbit(*slurw, 7);
 }
 
@@ -412,7 +412,7 @@ static void readBarSpaceFactor() {
   double x = readBodyNumber(stop);
   expectBlank(stop);
   if (run.pass == 1) layout::setSpacefac(currentBar(), x);
-  cmds.spaceFactor[at_(blk.nbarb + 1)] = x;
+  cmds.spaceFactor[ix(blk.nbarb + 1)] = x;
 }
 
 // ---- Size overrides "S" ----------------------------------------------------
@@ -468,12 +468,12 @@ static void takeSetup() {
   cmds.origNoinst = setup.noinst;
   int staff = 0;
   for (int i = 1; i <= setup.noinst; ++i) {
-    cmds.origNsperi[at_(i)] = setup.nsperi[at_(i)];
-    cmds.origNames[at_(i)] = setup.inameq[at_(i)];
-    cmds.origClefs[at_(i)] = setup.clefq.substr(at_(staff), at_(setup.nsperi[at_(i)]));
-    staff += setup.nsperi[at_(i)];
+    cmds.origNsperi[ix(i)] = setup.nsperi[ix(i)];
+    cmds.origNames[ix(i)] = setup.inameq[ix(i)];
+    cmds.origClefs[ix(i)] = setup.clefq.substr(ix(staff), ix(setup.nsperi[ix(i)]));
+    staff += setup.nsperi[ix(i)];
   }
-  for (int iv = 1; iv <= setup.nv; ++iv) cmds.clef[at_(iv)] = clefNumberOf(setup.clefq[at_(iv - 1)]);
+  for (int iv = 1; iv <= setup.nv; ++iv) cmds.clef[ix(iv)] = clefNumberOf(setup.clefq[ix(iv - 1)]);
   cmds.lastIndent = setup.fracindent;
   cmds.key = setup.isig;
 }
@@ -496,21 +496,21 @@ void endBlockCommands() {
   int ip = notes.nn[1] + 1;
   if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
   if (ip > maxNotesPerVoice) return;
-  std::uint32_t& slurw = notes.slurw[1][at_(ip)];
-  std::uint32_t& beamw = notes.beamw[1][at_(ip)];
+  std::uint32_t& slurw = notes.slurw[1][ix(ip)];
+  std::uint32_t& beamw = notes.beamw[1][ix(ip)];
   for (int bit : {5, 6, 8, 25, 26}) clearbit(slurw, bit);
-  clearbit(notes.ornw[1][at_(ip)], 29);
+  clearbit(notes.ornw[1][ix(ip)], 29);
   if (testbit(beamw, 28)) {
     cmds.carryKey = true;
     cmds.carryKeyValue = cmds.key;
     for (int k = 1; k <= cmds.nkeyAt; ++k)
-      if (cmds.keyAt[at_(k)].ivx == 1 && cmds.keyAt[at_(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[at_(k)].key;
+      if (cmds.keyAt[ix(k)].ivx == 1 && cmds.keyAt[ix(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[ix(k)].key;
     clearbit(beamw, 28);
   }
   // The key change list keeps only the block's own notes.
   int kept = 0;
   for (int k = 1; k <= cmds.nkeyAt; ++k)
-    if (cmds.keyAt[at_(k)].ivx != 1 || cmds.keyAt[at_(k)].ip < ip) cmds.keyAt[at_(++kept)] = cmds.keyAt[at_(k)];
+    if (cmds.keyAt[ix(k)].ivx != 1 || cmds.keyAt[ix(k)].ip < ip) cmds.keyAt[ix(++kept)] = cmds.keyAt[ix(k)];
   cmds.nkeyAt = kept;
   std::uint32_t volta = 0;
   for (int bit : {7, 9, 10}) {
@@ -523,22 +523,22 @@ void endBlockCommands() {
 void fillBarClefs(double barStart, double barEnd) {
   std::array<int, limits::maxStaves + 1> start{};
   for (int iv = 1; iv <= setup.nv; ++iv) {
-    std::size_t s = at_(iv);
+    std::size_t s = ix(iv);
     int level = clefMiddleLevel(cmds.blockStartClef[s]);
-    for (int k = 1; k <= cmds.nclef[s] && cmds.clefTime[s][at_(k)] < barStart - 0.001; ++k)
-      level = cmds.clefLevel[s][at_(k)];
+    for (int k = 1; k <= cmds.nclef[s] && cmds.clefTime[s][ix(k)] < barStart - 0.001; ++k)
+      level = cmds.clefLevel[s][ix(k)];
     start[s] = level;
   }
   resetBarClefsBar(start);
   for (int iv = 1; iv <= setup.nv; ++iv) {
-    std::size_t s = at_(iv);
+    std::size_t s = ix(iv);
     for (int k = 1; k <= cmds.nclef[s]; ++k) {
-      double t = cmds.clefTime[s][at_(k)];
+      double t = cmds.clefTime[s][ix(k)];
       if (t < barStart - 0.001 || t >= barEnd - 0.001) continue;
       int c = ++barclefs.count[s];
       if (c > maxClefChangesPerBar) driver::internalError("Too many clef changes in one bar in fillBarClefs");
-      barclefs.time[s][at_(c)] = t - barStart;
-      barclefs.level[s][at_(c)] = cmds.clefLevel[s][at_(k)];
+      barclefs.time[s][ix(c)] = t - barStart;
+      barclefs.level[s][ix(c)] = cmds.clefLevel[s][ix(k)];
     }
   }
 }
