@@ -29,6 +29,8 @@ constexpr int maxDotShifts = 200;         // shifted dots of one voice in one bl
 constexpr int maxOrnamentShifts = 200;    // shifted ornaments of one block
 constexpr int maxCaesuras = 200;          // caesura and breath marks of one block
 constexpr int maxUserShifts = 200;        // user-defined shifts of one voice in one block
+constexpr int maxVoltas = maxBars;        // voltas with a text in a piece
+constexpr int maxClefChangesPerBlock = 64;  // clef changes of one staff in one block
 
 static_assert(lineTableSize > maxLines, "the end-of-input repair may add one line");
 static_assert(maxMacros <= 32, "recorded macros are bits of one 32-bit word");

@@ -60,6 +60,7 @@ struct ScoreLayout {
   int titleFlags;      // 1: instrument line given, 2: title line, 4: composer line (bits OR-ed)
   bool pageHeader;     // a page header was asked for
   int figbass;         // figured-bass indicator: 1 when figures are written below the staff, else 0
+  bool postscript;     // the score turns postscript slurs on ("Ap"): the preamble loads their macros
 };
 
 extern ScoreLayout score;

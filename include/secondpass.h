@@ -69,7 +69,6 @@ struct SecondPass {
   int topslurlevel;   // highest level of an upward slur of the top staff that is open, 0 for none
   bool voltaOpen;     // a volta has started and not ended
   int nvolta;         // voltas started so far
-  std::vector<std::string> voltaTexts;  // text of every volta of the piece, in the order read
   bool largeInForce;  // the current page is in the large staff-distance form
   bool largeAllowed;  // a page may end in the large form ("Av" toggles it)
   bool afterMultibar; // the bar just written was a multibar rest

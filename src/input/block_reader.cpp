@@ -9,6 +9,7 @@
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
 #include "input/note_symbols.h"
+#include "input/score_commands.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
 #include "linestore.h"
@@ -38,7 +39,6 @@ static const PendingSymbol pendingSymbols[] = {
     {"0123456789#-n_", "figure"},
     {"x", "xtuplet"},
     {"I", "MIDI"},
-    {"mCRVBPWTAKSLFhlw", "score command"},
 };
 
 static const char* pendingKind(char c) {
@@ -86,6 +86,7 @@ BlockResult readBlock() {
   resetBlockStateBlock();
   resetNoteStoreBlock();
   resetLiteralsBlock();
+  beginBlockCommands();
   startVoice();
   for (;;) {
     char c = ' ';
@@ -116,7 +117,12 @@ BlockResult readBlock() {
       readMacroSymbol();
     } else if (c == '/') {
       readVoiceEnd(in.iccount);
-      if (blk.blockEnded) return BlockResult::Block;
+      if (blk.blockEnded) {
+        endBlockCommands();
+        return BlockResult::Block;
+      }
+    } else if (isScoreCommand(c)) {
+      readScoreCommand();
     } else if (const char* what = pendingKind(c)) {
       inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {

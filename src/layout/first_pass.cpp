@@ -20,6 +20,7 @@
 #include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
 
@@ -41,6 +42,7 @@ void beginPass() {
   resetBarSpacingPass();
   resetScoreLayoutPass();
   resetLayoutRecordsPass();
+  resetScoreCommandsPass();
 }
 
 void afterSetup() {

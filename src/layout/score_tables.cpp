@@ -30,6 +30,7 @@ void resetScoreLayoutPass() {
   score.titleFlags = 0;
   score.pageHeader = false;
   score.figbass = 0;
+  score.postscript = false;
 }
 
 void startScoreLayoutAfterSetup(int nv, int isig) {

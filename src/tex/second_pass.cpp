@@ -13,6 +13,7 @@
 #include "format/fixed_format.h"
 #include "input/bit_fields.h"
 #include "input/block_reader.h"
+#include "input/score_commands.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
 #include "layout/bar_display.h"
@@ -22,6 +23,7 @@
 #include "macros.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorecommands.h"
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
@@ -72,7 +74,6 @@ void resetSecondPassPass() {
   sp.topslurlevel = 0;
   sp.voltaOpen = false;
   sp.nvolta = 0;
-  sp.voltaTexts.clear();
   sp.largeInForce = false;
   sp.largeAllowed = true;
   sp.afterMultibar = false;
@@ -114,11 +115,12 @@ static void closeSystem() {
   resetSecondPassSystem();
 }
 
-// The key at bar ib when it changes there (voice 1's first note carries the mark).
-static bool keyChangeAt(int ib, int& key) {
-  for (int i = 2; i <= score.nkeys; ++i)
-    if (score.keychange[at(i)].bar == ib) {
-      key = score.keychange[at(i)].key;
+// The key from voice 1's note ip on, when a key change takes effect there.
+static bool keyChangeAt(int ip, int& key) {
+  if (!input::testbit(notes.beamw[1][at(ip)], 28)) return false;
+  for (int i = 1; i <= cmds.nkeyAt; ++i)
+    if (cmds.keyAt[at(i)].ivx == 1 && cmds.keyAt[at(i)].ip == ip) {
+      key = cmds.keyAt[at(i)].key;
       return true;
     }
   return false;
@@ -139,7 +141,7 @@ static void startSystem(int k) {
   if (sp.isyst > 1) {
     bool newPage = sp.sysOnPage == 0;
     int newKey = sp.key;
-    bool keyChange = input::testbit(notes.beamw[1][at(ip1)], 28) && keyChangeAt(sp.ibarcnt, newKey);
+    bool keyChange = keyChangeAt(ip1, newKey);
     bool movementWritten = false;
     if (sp.movement.pending) {
       int code = movementEndCode(input::testbit(notes.slurw[1][at(ip1)], 8), input::testbit(notes.slurw[1][at(ip1)], 6),
@@ -149,7 +151,7 @@ static void startSystem(int k) {
       movementWritten = true;
       if (keyChange) keyChange = false;  // the movement break wrote the new key
     }
-    bool meterChange = score.meterChange && k == 1;
+    bool meterChange = cmds.meterChanged && k == 1;
     SystemChange c{newPage, keyChange, newKey, meterChange, sp.meterNum, sp.meterDen, movementWritten};
     PageChange pc{records.page[at(sp.ipage > 1 ? sp.ipage - 1 : 1)].sysgap, sp.largeInForce,
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
@@ -192,27 +194,18 @@ static void writeClefChanges(int k) {
 
 // The text of volta n of the piece, up to its first blank.
 static std::string voltaText(int n) {
-  return n >= 1 && n <= static_cast<int>(sp.voltaTexts.size()) ? sp.voltaTexts[at(n - 1)] : std::string();
+  return n >= 1 && n <= cmds.nvolta ? cmds.voltaText[at(n)] : std::string();
 }
 
-// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
-// t, s, m, a, n, r, b; 7 for f).
-static int middleLineOf(char clef) {
-  static const char letters[] = "tsmanrbf";
-  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
-  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
-  return i >= 0 && i < 8 ? levels[i] : 35;
-}
-
-// The bar's music: the clefs in force at its start, its event list, spacing
-// groups and beams, then its text.
+// The bar's music: the clefs of the bar, its event list, spacing groups and
+// beams, then its text.
 static void assembleAndWriteBar(int k) {
-  std::array<int, limits::maxStaves + 1> start{};
-  for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = middleLineOf(sp.clefs[at(iv - 1)]);
-  resetBarClefsBar(start);
-  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
-  BarFrame frame{k, sp.ibarcnt - sp.ibaroff, pickup ? setup.lenbar0 : setup.lenbar, setup.lenbar,
-                 blk.block == 1 ? setup.lenbar0 : 0, sp.beats, sp.eonk, sp.spacemul};
+  bool pickupBlock = blk.block == 1 && setup.lenbar0 > 0;
+  double start = pickupBlock ? (k == 1 ? 0.0 : setup.lenbar0 + (k - 2.0) * setup.lenbar) : (k - 1.0) * setup.lenbar;
+  double length = pickupBlock && k == 1 ? setup.lenbar0 : setup.lenbar;
+  input::fillBarClefs(start, start + length);
+  BarFrame frame{k, sp.ibarcnt - sp.ibaroff, static_cast<int>(length), setup.lenbar, pickupBlock ? setup.lenbar0 : 0,
+                 sp.beats, sp.eonk, sp.spacemul};
   bar::assemble(frame);
 }
 
@@ -289,10 +282,8 @@ static void writeBar(int k) {
   sp.fixedSum += writeBarLine(marks, newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
 
   int newKey = sp.key;
-  bool keyChange = !newSystem && input::testbit(notes.beamw[1][at(ip1)], 28) && keyChangeAt(sp.ibarcnt, newKey);
-  bool meterChange = !newSystem && score.meterChange && k == 1 && sp.ibarcnt > 1;
-  // Inside a system a bar line is drawn here, unless a change form draws its own.
-  if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
+  bool keyChange = !newSystem && keyChangeAt(ip1, newKey);
+  bool meterChange = !newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
 
   std::uint32_t w = notes.slurw[1][at(ip1)];
   if (input::testbit(w, 9) && sp.voltaOpen) {
@@ -305,8 +296,12 @@ static void writeBar(int k) {
     sp.voltaOpen = true;
   }
 
+  // Inside a system a bar line is drawn here, after the marks that set its kind
+  // and the voltas that start or end at it, unless a change form draws its own.
+  if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
+
   if (newSystem) startSystem(k);
-  if (k == 1 && score.meterChange) deriveBeatGrouping();
+  if (k == 1 && cmds.meterChanged) deriveBeatGrouping();
   if (keyChange || meterChange) {
     writeBarChange(keyChange, newKey, meterChange, sp.meterNum, sp.meterDen);
     sp.key = newKey;
@@ -329,10 +324,14 @@ void secondPass(bool final) {
   run.texon = final;
   input::resetReadersPass();
   resetTexOutPass();
+  resetScoreCommandsPass();
   resetSecondPassPass();
   resetBarDisplayPass();
 
   input::readSetup();
+  // What the first pass learnt of the whole score that the preamble needs.
+  bool psSlurs = score.postscript;
+  int titleFlags = score.titleFlags;
   resetScoreLayoutPass();
   startScoreLayoutAfterSetup(setup.nv, setup.isig);
   sp.key = records.key1;
@@ -353,7 +352,8 @@ void secondPass(bool final) {
   frame.fracindent = setup.fracindent;
   frame.barspace = records.barspace;
   frame.staffdist = records.page[1].staffdist;
-  frame.titleBlock = score.titleFlags != 0;
+  frame.titleBlock = titleFlags != 0;
+  frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
@@ -362,11 +362,18 @@ void secondPass(bool final) {
   for (;;) {
     resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
-    if (score.meterChange) {
+    if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;
     }
+    if (cmds.movement.pending) {
+      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
+      cmds.movement.pending = false;
+    }
+    sp.largeAllowed = cmds.largeFormAllowed;
     for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
+    // The bar symbol after voice 1's last note belongs to the next block's first bar line.
+    sp.endSymbol = cmds.blockEndSymbol;
   }
 
   if (sp.isyst > 0) closeSystem();

@@ -1,0 +1,546 @@
+#include "input/score_commands.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "barclefs.h"
+#include "barspacing.h"
+#include "blockstate.h"
+#include "driver/diagnostics.h"
+#include "input/bit_fields.h"
+#include "input/command_reading.h"
+#include "input/durations.h"
+#include "input/lexer.h"
+#include "input/numbers.h"
+#include "input/voice_timing.h"
+#include "inputline.h"
+#include "layout/score_tables.h"
+#include "notestore.h"
+#include "runstate.h"
+#include "scorecommands.h"
+#include "scorelayout.h"
+#include "setup.h"
+#include "tex/note_helpers.h"
+
+ScoreCommands cmds;
+
+void resetScoreCommandsPass() {
+  cmds.key = 0;
+  cmds.keyOffset = 0;
+  cmds.meterPending = false;
+  cmds.endSymbol = 'E';
+  cmds.movement = MovementRequest{false, 0, 0.0, false, -1, 0, {}};
+  cmds.lastIndent = 0.0;
+  cmds.nvolta = 0;
+  for (std::string& t : cmds.voltaText) t.clear();
+  cmds.instrumentTitle.clear();
+  cmds.title.clear();
+  cmds.composer.clear();
+  cmds.titlesPending = false;
+  cmds.titlePosition = 16;
+  cmds.headerText.clear();
+  cmds.headerOffset = 0;
+  cmds.headerPending = false;
+  cmds.textLine.clear();
+  cmds.textLinePending = false;
+  cmds.pageNumbers = false;
+  cmds.firstPageNumber = 1;
+  cmds.pageSide = ' ';
+  cmds.pageHeaderMode = 0;
+  cmds.pageHeaderText.clear();
+  cmds.largeFormAllowed = true;
+  cmds.postscriptSlurs = false;
+  cmds.breakTies = false;
+  cmds.accfit = 0.9;
+  cmds.accwidth = 0.7;
+  cmds.dotsMoved = false;
+  cmds.eqMarks = false;
+  cmds.figuresRegistered = true;
+  cmds.fullSize.fill(true);
+  cmds.clef.fill(0);
+  cmds.blockStartClef.fill(0);
+  cmds.origNoinst = 0;
+  cmds.origNsperi.fill(0);
+  for (std::string& n : cmds.origNames) n.clear();
+  for (std::string& c : cmds.origClefs) c.clear();
+  cmds.carryKey = false;
+  cmds.carryKeyValue = 0;
+  cmds.carryVoltaBits = 0;
+  resetScoreCommandsBlock();
+  // The stem rule's toggle starts off in every pass.
+  tex::bassMidUp = false;
+}
+
+void resetScoreCommandsBlock() {
+  cmds.blockEndSymbol = 'E';
+  cmds.repeatLetter = ' ';
+  cmds.repeatIp = 0;
+  cmds.voltasInBlock = 0;
+  cmds.keyChangesRead = 0;
+  cmds.meterChanged = false;
+  cmds.nkeyAt = 0;
+  cmds.keyAt.fill(KeyChangeAt{0, 0, 0});
+  cmds.spaceFactor.fill(-1.0);
+  cmds.nclef.fill(0);
+  for (auto& t : cmds.clefTime) t.fill(0.0);
+  for (auto& n : cmds.clefNumber) n.fill(0);
+  for (auto& l : cmds.clefLevel) l.fill(0);
+}
+
+namespace input {
+
+using namespace cmd;
+
+static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// ---- Shared helpers ------------------------------------------------------
+
+int cmd::readDigits(char& stop) {
+  int value = 0;
+  char c = at(in.iccount);
+  while (isDigit(c)) {
+    value = value < 100000 ? 10 * value + (c - '0') : 999999;
+    c = next();
+  }
+  stop = c;
+  return value;
+}
+
+void cmd::expectBlank(char c) {
+  if (c != ' ') inputError(in.iccount, "There should be a blank here!");
+}
+
+std::string cmd::takeTextLine(int keep) {
+  in.iccount = limits::lineLength;
+  char c = ' ';
+  take(c);
+  if (in.endOfInput) return std::string();
+  std::string text(in.lineq.data() + 1, static_cast<std::size_t>(keep));
+  std::size_t last = text.find_last_not_of(' ');
+  text = last == std::string::npos ? std::string() : text.substr(0, last + 1);
+  in.iccount = limits::lineLength;
+  return text;
+}
+
+int cmd::clefNumberOf(char c) {
+  static constexpr std::string_view letters = "tsmanrbf";
+  std::size_t k = letters.find(c);
+  if (k != std::string_view::npos) return static_cast<int>(k);
+  if (c >= '0' && c <= '7') return c - '0';
+  return -1;
+}
+
+int clefMiddleLevel(int clef) { return clef == 7 ? 37 : 35 - 2 * clef; }
+
+// A mark for the next note of the voice: that note's words were cleared at
+// the voice's start and are not cleared again when it is read.  Past the
+// last possible note nothing is set (the note cannot come).
+static std::uint32_t* nextWord(VoiceNotes<std::uint32_t>& table, int ivx) {
+  int ip = notes.nn[ix(ivx)] + 1;
+  if (ip > maxNotesPerVoice) return nullptr;
+  return &table[ix(ivx)][ix(ip)];
+}
+
+// ---- Meter change "m" ----------------------------------------------------
+
+// One number of a compact pair: "0"-"9", "1" and a digit for 10 to 19,
+// "o" for 1, "-" and a digit for its negative.
+static int compactNumber(int& column) {
+  char c = next();
+  column = in.iccount;
+  if (c == 'o') return 1;
+  if (c == '-' && isDigit(peek())) return -(next() - '0');
+  if (!isDigit(c)) inputError(in.iccount, std::string("Found \"") + c + "\" instead of number");
+  if (c == '1' && isDigit(peek())) return 10 + (next() - '0');
+  return c - '0';
+}
+
+// One number of a pair written with "/": digits, perhaps after "-".
+static int slashNumber(int& column, char& stop) {
+  char c = next();
+  column = in.iccount;
+  int sign = 1;
+  if (c == '-') {
+    sign = -1;
+    c = next();
+  }
+  if (!isDigit(c)) inputError(in.iccount, std::string("Found \"") + c + "\" instead of number");
+  return sign * readDigits(stop);
+}
+
+// A pair of meter numbers: compact (one character each), or, when a "/"
+// stands within its first three characters, two numbers with "/" between
+// them, ended by a blank or the next "/".  The first pair must be followed
+// by the second, the second by the blank that ends the symbol.
+static void meterPair(int& first, int& second, int& firstColumn, bool last) {
+  int from = in.iccount + 1;
+  bool slashed = at(from) == '/' || at(from + 1) == '/' || at(from + 2) == '/';
+  int col = 0;
+  if (!slashed) {
+    first = compactNumber(firstColumn);
+    second = compactNumber(col);
+    if (last) expectBlank(next());
+    return;
+  }
+  char stop = ' ';
+  first = slashNumber(firstColumn, stop);
+  if (stop != '/') inputError(in.iccount, "There should be a \"/\" here!");
+  second = slashNumber(col, stop);
+  if (last) expectBlank(stop);
+  else if (stop != '/') inputError(in.iccount, std::string("Found \"") + stop + "\" instead of number");
+}
+
+// "m": logical numerator and denominator, printed numerator and
+// denominator.  The new bar length holds from the start of this block, so
+// the command must stand before voice 1's first note.
+static void readMeterChange() {
+  int mcol = in.iccount;
+  if (!voiceOneBeforeFirstNote())
+    inputError(mcol, "Meter change only OK in voice 1, at start of block!",
+               "voice number is " + std::to_string(blk.ivx));
+  int num = 0, den = 0, nump = 0, denp = 0, numCol = 0, col = 0;
+  meterPair(num, den, numCol, false);
+  meterPair(nump, denp, col, true);
+  if (num == 0) inputError(numCol, "Digit 0 not allowed here!");
+  if (num < 0) inputError(numCol, "The meter numerator must be at least 1!");
+  int unit = den == 9 ? 0 : ticksOfCode(den);
+  if (unit == 0) inputError(mcol, "The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!");
+
+  setup.mtrnum = num;
+  setup.mtrden = den;
+  setup.mtrnump = nump;
+  setup.mtrdenp = denp;
+  setup.lenbar = num * unit;
+  cmds.meterChanged = true;
+  cmds.meterPending = true;
+  if (run.pass == 1) score.meterChange = true;
+}
+
+// ---- Key change and transposition "K" ------------------------------------
+
+static void addKeyAt(int ivx, int ip, int key) {
+  if (cmds.nkeyAt == maxKeyChangesPerBlock) driver::internalError("Too many key changes in one block");
+  cmds.keyAt[ix(++cmds.nkeyAt)] = KeyChangeAt{ivx, ip, key};
+}
+
+// "K" sign n sign k.  With "+0" it is a key change to k (plus the offset a
+// transposition left), taking effect at the next note, in the bar after
+// the current one when the voice is inside a bar.  Any other form
+// transposes the score by n levels into the key k; it must come before
+// the first note, so that every note is shifted alike.
+static void readKeyCommand() {
+  int kcol = in.iccount;
+  char sign1 = next();
+  if (sign1 != '+' && sign1 != '-')
+    inputError(in.iccount, "\"K\" (transpose or key change) must be followed by \"+,-\"!");
+  next();
+  char stop = ' ';
+  int n = readBodyInt(stop);
+  if (stop != '+' && stop != '-') inputError(in.iccount, "1st number after \"K\" must be followed by \"+,-\"!");
+  int sign2 = signOf(stop);
+  next();
+  double k = readBodyNumber(stop);
+  expectBlank(stop);
+  int key = sign2 * static_cast<int>(k + 0.1);
+
+  if (sign1 == '+' && n == 0) {
+    if (cmds.keyChangesRead > 0) inputError(kcol, "Only one key change allowed per input block!");
+    ++cmds.keyChangesRead;
+    int newKey = key + cmds.keyOffset;
+    bool inBar = notes.vtime[ix(blk.ivx)] != blk.barStart;
+    if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
+    if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
+      setbit(*w, 28);
+      addKeyAt(blk.ivx, nextNote(), newKey);
+    }
+    cmds.key = newKey;
+    return;
+  }
+  if (!(blk.block == 1 && voiceOneBeforeFirstNote()))
+    inputError(kcol, "Transposition must be at top of first input block!");
+  if (run.pass == 2) notes.levelTranspose = signOf(sign1) * n;
+  cmds.key = key;
+  cmds.keyOffset = key - setup.isig;
+  if (run.pass == 1) score.keychange[1].key = key;
+}
+
+// ---- Clef change "C" -----------------------------------------------------
+
+// The note that marks where a clef change at time t is entered in the
+// score: on staff 1 the clef-change note itself; otherwise the first note,
+// searching the voices of staves 1 up to the changing staff, that starts
+// exactly at t; failing that, the clef-change note.
+static std::uint32_t* clefEntryNote(double t) {
+  if (blk.iv > 1) {
+    for (int iv = 1; iv <= blk.iv; ++iv) {
+      for (int k = 1; k <= notes.nvmx[ix(iv)]; ++k) {
+        int ivx = notes.ivmx[ix(iv)][ix(k)];
+        if (ivx == blk.ivx) continue;
+        double start = 0.0;
+        for (int ip = 1; ip <= notes.nn[ix(ivx)]; ++ip) {
+          if (std::fabs(start - t) < 0.001) return &notes.slurw[ix(ivx)][ix(ip)];
+          start += notes.notedur[ix(ivx)][ix(ip)];
+        }
+      }
+    }
+  }
+  return nextWord(notes.slurw, blk.ivx);
+}
+
+// Keeps the change in the staff's list, in time order (a later entry at
+// the same time wins, as the note writers search from the last entry).
+static void addClefChange(int column, double t, int clef) {
+  std::size_t iv = ix(blk.iv);
+  int& n = cmds.nclef[iv];
+  double barStart = blk.barStart;
+  double barEnd = barStart + currentBarLength();
+  int inBar = 0;
+  for (int k = 1; k <= n; ++k)
+    if (cmds.clefTime[iv][ix(k)] > barStart - 0.001 && cmds.clefTime[iv][ix(k)] < barEnd - 0.001) ++inBar;
+  if (inBar + 1 >= maxClefChangesPerBar)
+    inputError(column, "Too many clef changes in one bar of a staff (limit is " +
+                           std::to_string(maxClefChangesPerBar - 1) + ")!");
+  if (n == limits::maxClefChangesPerBlock)
+    inputError(column, "Too many clef changes in one staff of an input block (limit is " +
+                           std::to_string(limits::maxClefChangesPerBlock) + ")!");
+  int k = ++n;
+  while (k > 1 && cmds.clefTime[iv][ix(k - 1)] > t + 0.001) {
+    cmds.clefTime[iv][ix(k)] = cmds.clefTime[iv][ix(k - 1)];
+    cmds.clefNumber[iv][ix(k)] = cmds.clefNumber[iv][ix(k - 1)];
+    cmds.clefLevel[iv][ix(k)] = cmds.clefLevel[iv][ix(k - 1)];
+    --k;
+  }
+  cmds.clefTime[iv][ix(k)] = t;
+  cmds.clefNumber[iv][ix(k)] = clef;
+  cmds.clefLevel[iv][ix(k)] = clefMiddleLevel(clef);
+}
+
+// "C" and a clef letter or digit: the staff's clef from its next note on.
+// That note gets slurw bit 11 and the clef number (the note reader sets
+// them from blk.pendingClef); the staff's change list gets the time.
+static void readClefChange() {
+  int col = in.iccount;
+  char c = next();
+  int clef = clefNumberOf(c);
+  if (clef < 0) inputError(in.iccount, "Must have t,s,m,a,n,r,b,f or 1-7 after C!");
+  expectBlank(next());
+  double t = notes.vtime[ix(blk.ivx)];
+  addClefChange(col, t, clef);
+  if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, 15);
+  blk.clefPending = true;
+  blk.pendingClef = clef;
+  cmds.clef[ix(blk.iv)] = clef;
+}
+
+// ---- Repeats and double bars "R" -----------------------------------------
+
+// "R" and any of l (left repeat), r (right repeat), d (double bar), D, b
+// and z, marked on voice 1's next note; after voice 1's last note of the
+// block they make the end-of-block symbol instead (endBlockCommands).
+static void readRepeat() {
+  int col = in.iccount;
+  if (blk.ivx != 1) inputError(col, "Repeats can only go in voice 1!");
+  char first = peek();
+  std::uint32_t* slurw = nextWord(notes.slurw, 1);
+  std::uint32_t* ornw = nextWord(notes.ornw, 1);
+  char c = next();
+  do {
+    int bit = 0;
+    switch (c) {
+      case 'l': bit = 5; break;
+      case 'r': bit = 6; break;
+      case 'd': bit = 8; break;
+      case 'D': bit = 26; break;
+      case 'b': bit = 25; break;
+      case 'z': bit = 29; break;
+      default: inputError(in.iccount, "Illegal character after \"R\" (repeat/double bar)!");
+    }
+    if (c == 'z') {
+      if (ornw) setbit(*ornw, bit);
+    } else if (slurw) {
+      setbit(*slurw, bit);
+    }
+    c = next();
+  } while (c != ' ');
+  cmds.repeatLetter = first;
+  cmds.repeatIp = nextNote();
+}
+
+// ---- Voltas "V" ------------------------------------------------------------
+
+static void warnSecondVolta() {
+  driver::msgout("*******WARNING********");
+  driver::consoleOut("There is more than one volta in this input block.!");
+  driver::msgout("This may work in a score, but WILL NOT work in parts.");
+  driver::msgout("Safest to have only 1 volta per block, at the start of the block");
+}
+
+// "V" text: a volta starts at voice 1's next note.  A leading "b" or "x"
+// ends the running volta there, closed or open; it may stand alone.
+static void readVolta() {
+  int col = in.iccount;
+  if (blk.ivx != 1) inputError(col, "Voltas are only allowed in voice #1!");
+  std::uint32_t* slurw = nextWord(notes.slurw, 1);
+  char c = next();
+  if (c == 'b' || c == 'x') {
+    if (slurw) {
+      setbit(*slurw, 9);
+      if (c == 'b') setbit(*slurw, 10);
+    }
+    c = next();
+  }
+  std::string text;
+  while (c != ' ') {
+    text += c;
+    c = next();
+  }
+  if (text.empty()) return;
+  if (++cmds.voltasInBlock > 1 && run.pass == 1) warnSecondVolta();
+  if (cmds.nvolta == limits::maxVoltas)
+    inputError(col, "Too many voltas in one piece (limit is " + std::to_string(limits::maxVoltas) + ")!");
+  cmds.voltaText[ix(++cmds.nvolta)] = text;
+  if (slurw) setbit(*slurw, 7);
+}
+
+// ---- "W", "B", "F" ---------------------------------------------------------
+
+// "W" n: the minimum-space factor of the current bar.
+static void readBarSpaceFactor() {
+  next();
+  char stop = ' ';
+  double x = readBodyNumber(stop);
+  expectBlank(stop);
+  if (run.pass == 1) layout::setSpacefac(currentBar(), x);
+  cmds.spaceFactor[ix(blk.nbarb + 1)] = x;
+}
+
+// ---- Size overrides "S" ----------------------------------------------------
+
+// "S" n: the number of systems, then "P" n pages and "m" n the music size.
+static void readSizeOverride() {
+  int col = in.iccount;
+  if (blk.block != 1) inputError(col, "\"S\" can only be in first input block!");
+  char c = next();
+  if (!isDigit(c)) inputError(in.iccount, "A digit must follow \"S\"!");
+  char stop = ' ';
+  setup.nsyst = readDigits(stop);
+  while (stop != ' ') {
+    char what = stop;
+    if (what != 'P' && what != 'm') inputError(in.iccount, "Illegal character in \"S\" symbol!");
+    c = next();
+    if (!isDigit(c)) inputError(in.iccount, "Must have a number here!");
+    int value = readDigits(stop);
+    if (what == 'P') setup.npages = value;
+    else setup.musicsize = value;
+  }
+  if (setup.npages > setup.nsyst) inputError(col, "Error in input file: npages > nsyst");
+  // The first pass took the note-head width from the setup's music size.
+  if (run.pass == 1) spacing.headwidth = 0.3 * setup.musicsize;
+}
+
+// ---- Dispatch and block hooks -----------------------------------------------
+
+bool isScoreCommand(char c) { return c != ' ' && std::string_view("mCRVBPWTAKSLFhlw").find(c) != std::string_view::npos; }
+
+void readScoreCommand() {
+  switch (in.charq) {
+    case 'm': readMeterChange(); break;
+    case 'K': readKeyCommand(); break;
+    case 'C': readClefChange(); break;
+    case 'R': readRepeat(); break;
+    case 'V': readVolta(); break;
+    case 'W': readBarSpaceFactor(); break;
+    case 'B': tex::bassMidUp = !tex::bassMidUp; break;
+    case 'F': cmds.figuresRegistered = false; break;
+    case 'S': readSizeOverride(); break;
+    case 'L': readLineBreak(); break;
+    case 'T': readTitle(); break;
+    case 'P': readPageNumbers(); break;
+    case 'A': readGlobalOptions(); break;
+    default: readSizeOrText(); break;
+  }
+}
+
+// The setup's instruments and clefs, kept for the movement breaks that
+// choose new instruments from them.
+static void takeSetup() {
+  cmds.origNoinst = setup.noinst;
+  int staff = 0;
+  for (int i = 1; i <= setup.noinst; ++i) {
+    cmds.origNsperi[ix(i)] = setup.nsperi[ix(i)];
+    cmds.origNames[ix(i)] = setup.inameq[ix(i)];
+    cmds.origClefs[ix(i)] = setup.clefq.substr(ix(staff), ix(setup.nsperi[ix(i)]));
+    staff += setup.nsperi[ix(i)];
+  }
+  for (int iv = 1; iv <= setup.nv; ++iv) cmds.clef[ix(iv)] = clefNumberOf(setup.clefq[ix(iv - 1)]);
+  cmds.lastIndent = setup.fracindent;
+  cmds.key = setup.isig;
+}
+
+void beginBlockCommands() {
+  resetScoreCommandsBlock();
+  if (blk.block == 1) takeSetup();
+  cmds.blockStartClef = cmds.clef;
+  if (cmds.carryKey) {
+    setbit(notes.beamw[1][1], 28);
+    addKeyAt(1, 1, cmds.carryKeyValue);
+    cmds.carryKey = false;
+  }
+  for (int bit : {7, 9, 10})
+    if (testbit(cmds.carryVoltaBits, bit)) setbit(notes.slurw[1][1], bit);
+  cmds.carryVoltaBits = 0;
+}
+
+void endBlockCommands() {
+  int ip = notes.nn[1] + 1;
+  if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
+  if (ip > maxNotesPerVoice) return;
+  std::uint32_t& slurw = notes.slurw[1][ix(ip)];
+  std::uint32_t& beamw = notes.beamw[1][ix(ip)];
+  for (int bit : {5, 6, 8, 25, 26}) clearbit(slurw, bit);
+  clearbit(notes.ornw[1][ix(ip)], 29);
+  if (testbit(beamw, 28)) {
+    cmds.carryKey = true;
+    cmds.carryKeyValue = cmds.key;
+    for (int k = 1; k <= cmds.nkeyAt; ++k)
+      if (cmds.keyAt[ix(k)].ivx == 1 && cmds.keyAt[ix(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[ix(k)].key;
+    clearbit(beamw, 28);
+  }
+  // The key change list keeps only the block's own notes.
+  int kept = 0;
+  for (int k = 1; k <= cmds.nkeyAt; ++k)
+    if (cmds.keyAt[ix(k)].ivx != 1 || cmds.keyAt[ix(k)].ip < ip) cmds.keyAt[ix(++kept)] = cmds.keyAt[ix(k)];
+  cmds.nkeyAt = kept;
+  std::uint32_t volta = 0;
+  for (int bit : {7, 9, 10}) {
+    if (testbit(slurw, bit)) setbit(volta, bit);
+    clearbit(slurw, bit);
+  }
+  cmds.carryVoltaBits = volta;
+}
+
+void fillBarClefs(double barStart, double barEnd) {
+  std::array<int, limits::maxStaves + 1> start{};
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    std::size_t s = ix(iv);
+    int level = clefMiddleLevel(cmds.blockStartClef[s]);
+    for (int k = 1; k <= cmds.nclef[s] && cmds.clefTime[s][ix(k)] < barStart - 0.001; ++k)
+      level = cmds.clefLevel[s][ix(k)];
+    start[s] = level;
+  }
+  resetBarClefsBar(start);
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    std::size_t s = ix(iv);
+    for (int k = 1; k <= cmds.nclef[s]; ++k) {
+      double t = cmds.clefTime[s][ix(k)];
+      if (t < barStart - 0.001 || t >= barEnd - 0.001) continue;
+      int c = ++barclefs.count[s];
+      if (c > maxClefChangesPerBar) driver::internalError("Too many clef changes in one bar in fillBarClefs");
+      barclefs.time[s][ix(c)] = t - barStart;
+      barclefs.level[s][ix(c)] = cmds.clefLevel[s][ix(k)];
+    }
+  }
+}
+
+}  // namespace input
