@@ -70,3 +70,34 @@ TEST(SecondPass, PageBreakEndsThePageAndOpensTheNextWithItsStaffDistance) {
   EXPECT_EQ(std::count(b.begin(), b.end(), "\\stoppiece%"), 1);
   EXPECT_NE(b[b.size() - 2].find("\\Interligne\\eject\\endmuflex"), std::string::npos) << b[b.size() - 2];
 }
+
+TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
+  const struct {
+    const char* what;
+    int nsyst;
+    std::string body;
+    std::vector<std::string> expected;  // the lines after the preamble, bar counts left out
+  } cases[] = {
+      {"key change at a system start, left repeat at the next", 3,
+       "rp | rp /\nK+0-2 rp | rp /\nRl rp | rp /\n",
+       {"\\bar", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%", "\\advance\\barno-1%",
+        "\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\ZUBbarnotrue\\contpiece%", "\\bar",
+        "\\setdoublebar", "\\alaligne", "\\advance\\barno-1\\leftrepeat", "\\bar", "\\Endpiece"}},
+      {"key change and repeats inside one system", 1,
+       "rp | rp Rl | K+0-2 rp | rp Rr | rp | rp /\n",
+       {"\\bar", "\\setleftrepeat", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%",
+        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\setrightrepeat", "\\bar", "\\bar",
+        "\\Endpiece"}},
+      {"volta over a bar, closed", 3,
+       "rp | V1 rp | Vb rp | rp | rp | rp /\n",
+       {"\\Setvolta{1}%", "\\bar", "\\endvoltabox", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
+      {"repeat at the end of the piece", 3, "rp | rp | rp | rp | rp | rp Rr /\n",
+       {"\\bar", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\setrightrepeat\\endpiece"}},
+  };
+  for (const auto& c : cases) {
+    auto b = body(texOf("1 1 4 4 4 4 0 0 1 " + std::to_string(c.nsyst) + " 20 0\nP\nt\n./\n" + c.body));
+    ASSERT_GE(b.size(), 2u) << c.what;
+    b.resize(b.size() - 2);  // the page end and \bye
+    EXPECT_EQ(b, c.expected) << c.what;
+  }
+}
