@@ -4,10 +4,13 @@
 
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "dynamics.h"
+#include "figures.h"
 #include "input/lexer.h"
 #include "input/line_store.h"
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
+#include "input/mark_symbols.h"
 #include "input/note_symbols.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
@@ -27,15 +30,6 @@ struct PendingSymbol {
 };
 
 static const PendingSymbol pendingSymbols[] = {
-    {"?", "arpeggio"},
-    {"G", "grace note"},
-    {"o", "ornament"},
-    {"st()", "slur and tie"},
-    {"D", "dynamic"},
-    {"[]", "forced beam"},
-    {"X", "shift"},
-    {"0123456789#-n_", "figure"},
-    {"x", "xtuplet"},
     {"I", "MIDI"},
     {"mCRVBPWTAKSLFhlw", "score command"},
 };
@@ -85,6 +79,8 @@ BlockResult readBlock() {
   resetBlockStateBlock();
   resetNoteStoreBlock();
   resetLiteralsBlock();
+  resetDynamicsBlock();
+  resetFiguresBlock();
   startVoice();
   for (;;) {
     char c = ' ';
@@ -116,6 +112,7 @@ BlockResult readBlock() {
     } else if (c == '/') {
       readVoiceEnd(in.iccount);
       if (blk.blockEnded) return BlockResult::Block;
+    } else if (readMarkSymbol(c)) {
     } else if (const char* what = pendingKind(c)) {
       inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {

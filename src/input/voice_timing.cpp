@@ -32,9 +32,11 @@ void resetBlockStatePass() {
   blk.mrest = 0;
   blk.mrestBar = 0;
   blk.mrestVoices = 0;
+  blk.segnoSeen = false;
   blk.mrestDisagree = false;
   blk.voiceMrest = false;
   blk.beamOpen = false;
+  blk.beamFromJ = false;
   blk.groupShiftOn = false;
   blk.shiftAfterPending = false;
   blk.ornamentsRepeated = false;
@@ -59,6 +61,7 @@ void resetBlockStateBlock() {
   blk.mrest = 0;
   blk.mrestBar = 0;
   blk.mrestVoices = 0;
+  blk.segnoSeen = false;
   blk.mrestDisagree = false;
   // The voice fields as at every voice start.
   resetBlockStateVoice();
@@ -72,6 +75,7 @@ void resetBlockStateVoice() {
   blk.shiftAtBarEnd = false;
   blk.voiceMrest = false;
   blk.beamOpen = false;
+  blk.beamFromJ = false;
   blk.groupShiftOn = false;
   blk.shiftAfterPending = false;
   blk.ornamentsRepeated = false;

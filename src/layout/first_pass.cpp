@@ -6,6 +6,8 @@
 #include "barspacing.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "dynamics.h"
+#include "figures.h"
 #include "format/fixed_format.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
@@ -22,6 +24,7 @@
 #include "runstate.h"
 #include "scorelayout.h"
 #include "setup.h"
+#include "slurtables.h"
 
 namespace layout {
 
@@ -43,6 +46,9 @@ void beginPass() {
   resetSetupPass();
   resetBlockStatePass();
   resetNoteStorePass();
+  resetSlurTablesPass();
+  resetDynamicsPass();
+  resetFiguresPass();
   resetBarSpacingPass();
   resetScoreLayoutPass();
   resetLayoutRecordsPass();

@@ -1,6 +1,8 @@
 #include "tex/second_pass.h"
 
 #include "blockstate.h"
+#include "dynamics.h"
+#include "figures.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -9,6 +11,7 @@
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
+#include "slurtables.h"
 #include "texout.h"
 
 TexOut texout;
@@ -30,6 +33,9 @@ void secondPass(bool final) {
   resetSetupPass();
   resetBlockStatePass();
   resetNoteStorePass();
+  resetSlurTablesPass();
+  resetDynamicsPass();
+  resetFiguresPass();
   resetTexOutPass();
 
   input::readSetup();
