@@ -121,10 +121,12 @@ static void completeBar(int column, int length) {
 // current bar began.  r equal to the bar length completes the bar.  Beyond
 // it, the note spans a bar line (also when it fills two bars exactly; in
 // the pickup bar a note that reaches a later bar line exactly makes the
-// pickup too long).  A group shift still on at a bar line must be ended
-// before the next note that does not end a bar.  Inside an open forced
-// beam, a note of a quarter or longer is refused unless it follows an
-// xtuplet member (duration 0).
+// pickup too long).  A note of 0 ticks (an xtuplet note before the
+// group's last) leaves r as it was, so it never completes a bar, not even
+// right after a bar line, where r is 0.  A group shift still on at a bar
+// line must be ended before the next note that does not end a bar.
+// Inside an open forced beam, a note of a quarter or longer is refused
+// unless it follows an xtuplet member (duration 0).
 void timeNote(int column) {
   std::size_t v = voiceIndex();
   std::size_t ip = static_cast<std::size_t>(notes.nn[v]);
