@@ -27,11 +27,13 @@ struct BlockState {
   int mrest;        // bars of the block's multibar rest ("rm" n), 0 for none
   int mrestBar;     // bar of the block (1-based) that holds it
   int mrestVoices;  // voices of the block that gave it
+  bool segnoSeen;   // the block has its one segno ("og")
   bool mrestDisagree;  // the voices do not all give the same multibar rest in the same bar
   bool voiceMrest;  // the voice being read gave its multibar rest
 
   // Flags of the voice being read, set by the mark readers.
   bool beamOpen;         // a forced beam is open ("[" read, its "]" not yet)
+  bool beamFromJ;        // the open forced beam was opened with "j"
   bool groupShiftOn;     // a user-defined group shift is on ("X:" with a number)
   bool shiftAfterPending;  // a single user shift waits for the next "/" or "|" (restw bit 18 of the last note)
   bool ornamentsRepeated;  // repeated ornaments are on ("o" ... ":" until "o:")

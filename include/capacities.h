@@ -31,12 +31,21 @@ constexpr int maxCaesuras = 200;          // caesura and breath marks of one blo
 constexpr int maxUserShifts = 200;        // user-defined shifts of one voice in one block
 constexpr int maxVoltas = maxBars;        // voltas with a text in a piece
 constexpr int maxClefChangesPerBlock = 64;  // clef changes of one staff in one block
+constexpr int maxSingleShifts = 200;      // single user-defined shifts of one voice in one block
+constexpr int maxSlurRecords = 202;       // slur and tie marks read and not yet closed by the slur writer
+constexpr int maxDynamics = 600;          // dynamic marks and hairpin ends of one block
+constexpr int maxDynamicTexts = 100;      // text dynamics of one block
+constexpr int dynamicTextLength = 24;     // characters kept of a text dynamic
+constexpr int maxFigures = 74;            // figures of one block
+constexpr int figureTextLength = 10;      // characters kept of a figure
+constexpr int maxXtupletCount = 99;       // notes of one xtuplet
 
 static_assert(lineTableSize > maxLines, "the end-of-input repair may add one line");
 static_assert(maxMacros <= 32, "recorded macros are bits of one 32-bit word");
 static_assert(maxVoices >= maxStaves, "every staff has at least its first voice");
-static_assert(notesPerVoice <= 255, "a chord note keeps its main note's ip in 8 bits");
+static_assert(notesPerVoice <= 255, "chord notes, slur and dynamic records keep an ip in 8 bits");
 static_assert(maxVoices <= 15, "a chord note keeps its voice in 4 bits");
 static_assert(maxGraceNotes >= maxGraceGroups, "every grace group has at least one note");
+static_assert(maxStaves <= 31, "a slur record keeps its staff in 5 bits");
 
 }  // namespace limits

@@ -80,13 +80,23 @@ struct NoteStore {
 
   // Shifted ornaments and caesura/breath marks of the block, one packed word each.
   int nornshift;                                                  // shifted ornaments stored
-  std::array<std::uint32_t, limits::maxOrnamentShifts + 1> ornshift;  // note, ornament kind and shift
+  // ornshift: ip (0-7), ivx (8-11), ornament kind = its ornw bit (12-16), level of the
+  // chord note it is on, 0 for the main note (17-23), shift in levels + 32 (25-30).
+  std::array<std::uint32_t, limits::maxOrnamentShifts + 1> ornshift;
   int ncaesura;                                                   // caesura and breath marks stored
-  std::array<std::uint32_t, limits::maxCaesuras + 1> caesura;     // ivx + 16 ip, level, shift, bit 27 breath
+  // caesura: ivx + 16 ip (0-12), given level + 32 (13-18), given horizontal shift x 10 + 128
+  // (19-26), each 0 when not given; bit 27 a breath mark.
+  std::array<std::uint32_t, limits::maxCaesuras + 1> caesura;
 
   // User-defined shifts, per voice [ivx][1..nushift] (restw bits 15 to 17 mark the notes).
   PerVoice<int> nushift;                                   // user-defined shifts of the voice in this block
   PerVoiceList<double, limits::maxUserShifts> ushift;      // shift amount, points
+
+  // Single user-defined shifts, per voice [ivx][1..nsingle] (ornw bit 26 of the note after
+  // the shift, or restw bit 18 of the note before it at a bar line or voice end).
+  PerVoice<int> nsingle;                                       // single shifts of the voice in this block
+  PerVoiceList<double, limits::maxSingleShifts> singleShift;   // shift amount, points
+  PerVoiceList<double, limits::maxSingleShifts> singleTime;    // where it stands, ticks from the block start
 
   // Kept from block to block.
   int lastlev;          // level of the note read last: the reference of relative octaves

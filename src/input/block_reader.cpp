@@ -3,11 +3,15 @@
 #include <string>
 
 #include "blockstate.h"
+#include "slurtables.h"
 #include "driver/diagnostics.h"
+#include "dynamics.h"
+#include "figures.h"
 #include "input/lexer.h"
 #include "input/line_store.h"
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
+#include "input/mark_symbols.h"
 #include "input/note_symbols.h"
 #include "input/score_commands.h"
 #include "input/voice_timing.h"
@@ -29,15 +33,6 @@ struct PendingSymbol {
 };
 
 static const PendingSymbol pendingSymbols[] = {
-    {"?", "arpeggio"},
-    {"G", "grace note"},
-    {"o", "ornament"},
-    {"st()", "slur and tie"},
-    {"D", "dynamic"},
-    {"[]", "forced beam"},
-    {"X", "shift"},
-    {"0123456789#-n_", "figure"},
-    {"x", "xtuplet"},
     {"I", "MIDI"},
 };
 
@@ -87,6 +82,8 @@ BlockResult readBlock() {
   resetNoteStoreBlock();
   resetLiteralsBlock();
   beginBlockCommands();
+  resetDynamicsBlock();
+  resetFiguresBlock();
   startVoice();
   for (;;) {
     char c = ' ';
@@ -123,6 +120,7 @@ BlockResult readBlock() {
       }
     } else if (isScoreCommand(c)) {
       readScoreCommand();
+    } else if (readMarkSymbol(c)) {
     } else if (const char* what = pendingKind(c)) {
       inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {
@@ -139,6 +137,9 @@ void resetReadersPass() {
   resetSetupPass();
   resetBlockStatePass();
   resetNoteStorePass();
+  resetSlurTablesPass();
+  resetDynamicsPass();
+  resetFiguresPass();
 }
 
 }  // namespace input

@@ -11,6 +11,7 @@
 #include "inputline.h"
 #include "runstate.h"
 #include "scorecommands.h"
+#include "slurtables.h"
 #include "scorelayout.h"
 #include "setup.h"
 
@@ -31,6 +32,7 @@ static double optionNumber(char& following) {
 static char readPostscriptOption() {
   if (!cmds.postscriptSlurs) tex::writeLine("\\Nosluradjust\\Notieadjust\\nohalfties%");
   cmds.postscriptSlurs = true;
+  slurs.ordinarySlurs = false;  // the slur and hairpin readers take the postscript grammar from here on
   if (run.pass == 1) score.postscript = true;
   char c = next();
   if (c == 'l') {

@@ -113,4 +113,10 @@ void inputError(int column, std::string_view message, std::string_view extra) {
   driver::errstop();
 }
 
+void inputError(int column, std::string_view message, std::initializer_list<std::string_view> extra) {
+  driver::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
+  for (std::string_view line : extra) driver::msgout(line);
+  driver::errstop();
+}
+
 }  // namespace input

@@ -3,6 +3,7 @@
 // and the input-error report with the reader's position.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace input {
@@ -26,5 +27,7 @@ int barForMessage();
 [[noreturn]] void inputError(int column, std::string_view message);
 // The same, with one more line after the report (for example "ASCII code: 35").
 [[noreturn]] void inputError(int column, std::string_view message, std::string_view extra);
+// The same, with several more lines.
+[[noreturn]] void inputError(int column, std::string_view message, std::initializer_list<std::string_view> extra);
 
 }  // namespace input

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "dynamics.h"
+#include "figures.h"
 #include "input/bit_fields.h"
 #include "input/lexer.h"
 #include "notestore.h"
+#include "slurtables.h"
 
 NoteStore notes;
 
@@ -64,6 +67,10 @@ void resetNoteStoreBlock() {
 
   notes.nushift.fill(0);
   for (auto& voice : notes.ushift) voice.fill(0.0);
+
+  notes.nsingle.fill(0);
+  for (auto& voice : notes.singleShift) voice.fill(0.0);
+  for (auto& voice : notes.singleTime) voice.fill(0.0);
 }
 
 void resetNoteStorePass() {
@@ -154,6 +161,20 @@ int newUserShift(int ivx, int column) {
   return grow(ofVoice(notes.nushift, ivx), 1, limits::maxUserShifts,
               "user-defined shifts in one voice of an input block", column);
 }
+int newSingleShift(int ivx, int column) {
+  return grow(ofVoice(notes.nsingle, ivx), 1, limits::maxSingleShifts,
+              "single user-defined shifts in one voice of an input block", column);
+}
+int newSlurRecord(int column) {
+  return grow(slurs.nslur, 1, limits::maxSlurRecords, "slur and tie marks waiting to be written", column);
+}
+int newDynamic(int column) {
+  return grow(dyns.ndyn, 1, limits::maxDynamics, "dynamic marks in one input block", column);
+}
+int newDynamicText(int column) {
+  return grow(dyns.ntext, 1, limits::maxDynamicTexts, "text dynamics in one input block", column);
+}
+int newFigure(int column) { return grow(figs.nfigs, 1, limits::maxFigures, "figures in one input block", column); }
 
 void clearVoiceWords(int ivx) {
   std::size_t v = static_cast<std::size_t>(ivx);

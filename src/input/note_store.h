@@ -28,6 +28,11 @@ int newDotShift(int ivx, int column);
 int newOrnamentShift(int column);
 int newCaesura(int column);
 int newUserShift(int ivx, int column);
+int newSingleShift(int ivx, int column);
+int newSlurRecord(int column);     // the slur tables
+int newDynamic(int column);        // the dynamics list
+int newDynamicText(int column);    // its texts
+int newFigure(int column);         // the figure list
 
 // Empties the five packed words of every note of voice ivx.
 void clearVoiceWords(int ivx);

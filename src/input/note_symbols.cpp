@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "blockstate.h"
 #include "driver/diagnostics.h"
 #include "input/bit_fields.h"
 #include "input/lexer.h"
+#include "input/mark_symbols.h"
 #include "input/note_store.h"
 #include "input/numbers.h"
 #include "input/voice_timing.h"
@@ -79,6 +81,10 @@ struct NoteRead {
   int offset = 0;
   char pairMark = 0;      // "." or "," that ends the symbol, 0 for none
   char prev = ' ';        // the option character read last ('0' after a number)
+  int xtupletCount = 0;   // "x" n on an xtuplet's first note: n
+  int groupDur = 0;       // that xtuplet's whole duration, while notes of it remain to be read
+  bool member = false;    // a note of an xtuplet after its first
+  int memberDur = 0;      // its duration: 0, or the group's for the last
 };
 
 // Step 1 of storing a note: a new ip, and the marks that every note gets
@@ -100,6 +106,18 @@ static void beginNote(int column, bool rest) {
       notes.trillIp[t] = notes.nn[v];
       notes.trillLength[t] = k > 1 ? notes.trillLength[t - 1] : 0.0;
     }
+    // A repeated caesura or breath mark copies the last entry to this note.
+    if (testbit(blk.repeatedOrnaments, 28) && notes.ncaesura > 0) {
+      std::uint32_t last = notes.caesura[static_cast<std::size_t>(notes.ncaesura)];
+      std::uint32_t& w = notes.caesura[static_cast<std::size_t>(newCaesura(column))];
+      w = last;
+      setbits(w, 13, 0, blk.ivx + 16 * notes.nn[v]);
+    }
+  }
+  // A single user shift read since the last note stands before this one.
+  if (blk.shiftAfterPending) {
+    setbit(ornw(), 26);
+    blk.shiftAfterPending = false;
   }
   if (blk.stickyShrink) {
     setbits(accw(), 3, 28, blk.stickyShrinkIndex);
@@ -120,6 +138,12 @@ static void beginNote(int column, bool rest) {
 // Digits: the first is the duration, the second the octave (a rest has no
 // octave; a blank rest may carry a second digit, with a warning).
 static void readDigit(NoteRead& n, char c, int col) {
+  if (n.member) {
+    // A note of an xtuplet has no duration digit: one octave digit, 2-8.
+    if (c < '2' || c > '8' || n.octave >= 0) inputError(col, "Illegal option on xtuplet note!");
+    n.octave = c - '0';
+    return;
+  }
   ++n.digits;
   if (n.digits == 1) {
     n.durDigit = c - '0';
@@ -281,6 +305,86 @@ static char readMultibarRest(NoteRead& n, int col) {
   return c;
 }
 
+// "n" after an xtuplet's count: alone, the xtuplet has no number
+// (slurw bit 31); otherwise "f" flips the bracket (restw bit 14), up to two
+// signed shifts move the number (a level shift of at most 15 in restw bits
+// 1-6, a horizontal one of at most 1.5 in tenths in bits 7-13), and an
+// unsigned number below 16 is printed in place of the count (accw 22-26).
+static void readXtupletNumber() {
+  char c = next();
+  if (c == ' ') {
+    setbit(slurw(), 31);
+    return;
+  }
+  int shifts = 0;
+  while (c != ' ') {
+    int col = in.iccount;
+    if (c == 'f') {
+      setbit(restw(), 14);
+      c = next();
+    } else if (c == '+' || c == '-') {
+      if (shifts == 2) inputError(col, "Only 2 shifts are allowed after \"n\" in xtup!");
+      if (!startsNumber(peek())) inputError(col + 1, "This character should be a digit or \".\"!");
+      int sign = signOf(c);
+      next();
+      int ncol = in.iccount;
+      double x = sign * readBodyNumber(c);
+      ++shifts;
+      if (std::fabs(x) > (shifts == 1 ? 15.0 : 1.5)) inputError(ncol, "Shift number after \"n\" in xtup is out of range!");
+      if (shifts == 1) {
+        setbit(restw(), 1);
+        setbits(restw(), 5, 2, nearest(x) + 16);
+      } else {
+        setbit(restw(), 7);
+        setbits(restw(), 5, 9, nearest(x * 10.0) + 16);
+      }
+    } else if (isDigit(c)) {
+      int ncol = in.iccount;
+      int alternate = readBodyInt(c);
+      if (alternate >= 16) inputError(ncol, "Alternate xtup number after \"n\" must be <16!");
+      setbits(accw(), 5, 22, alternate);
+    } else {
+      inputError(col, "Illegal character after \"n\" in xtup!");
+    }
+  }
+}
+
+// "x" n on an xtuplet's first note, n from 1 to 99 the notes of the group
+// (restw bit 28 marks the note), then up to the blank: "D" or "F" (the
+// drawing forms, accw bit 18, with bit 19 for "F"), "d" (accw bit 27),
+// "n" and its number options.
+static void readXtupletHead(NoteRead& n) {
+  char c = next();
+  if (c < '1' || c > '9') inputError(in.iccount, "First char after \"x\" in xtuplet must be \"1\"-\"9\"!");
+  int count = c - '0';
+  c = next();
+  if (isDigit(c)) {
+    count = 10 * count + (c - '0');
+    c = next();
+    if (isDigit(c)) inputError(in.iccount, "Xtuplet cannot have more than 99 notes!");
+  }
+  n.xtupletCount = count;
+  setbit(restw(), 28);
+  while (c != ' ') {
+    switch (c) {
+      case 'D': setbit(accw(), 18); break;
+      case 'F':
+        setbit(accw(), 18);
+        setbit(accw(), 19);
+        break;
+      case 'd': setbit(accw(), 27); break;
+      case 'n': readXtupletNumber(); return;
+      default: inputError(in.iccount, "Only legal characters here are \" \",\"D\",\"F\",\"n\"!");
+    }
+    c = next();
+  }
+}
+
+// The options a note of an xtuplet after its first may have.
+static bool memberOption(char c) {
+  return std::string_view("ulcbfsni+-<>DFd").find(c) != std::string_view::npos || (c >= '2' && c <= '8');
+}
+
 // The option characters of a note or rest, up to the blank that ends the
 // symbol or the "." or "," of a pair.
 static void readNoteOptions(NoteRead& n) {
@@ -289,6 +393,7 @@ static void readNoteOptions(NoteRead& n) {
   n.prev = n.letter;
   while (c != ' ') {
     int col = in.iccount;
+    if (n.member && !memberOption(c)) inputError(col, "Illegal option on xtuplet note!");
     if (isDigit(c)) {
       readDigit(n, c, col);
       n.prev = c;
@@ -297,6 +402,7 @@ static void readNoteOptions(NoteRead& n) {
     }
     switch (c) {
       case 'd':
+        if (n.member) setbit(accw(), 27);
         if (n.prev == 'd' && n.dotted) {
           n.doubleDotted = true;
           setbit(slurw(), 3);
@@ -379,8 +485,7 @@ static void readNoteOptions(NoteRead& n) {
         if (!n.rest) illegal(col, c, "Illegal character!");
         c = readMultibarRest(n, col);
         continue;
-      case 'x':
-        inputError(col, "Sorry, ZUB cannot read xtuplet symbols (\"x\") yet!");
+      case 'x': readXtupletHead(n); return;
       case 'D': setbit(accw(), 18); break;
       case 'F':
         setbit(accw(), 18);
@@ -422,7 +527,9 @@ static void finishNote(NoteRead& n) {
   }
 
   int dur = 0;
-  if (n.multibar || n.wholeBar) {
+  if (n.member) {
+    dur = n.memberDur;
+  } else if (n.multibar || n.wholeBar) {
     dur = barLength;
   } else if (mode == 2) {
     dur = blk.pairDur / 3;
@@ -433,7 +540,8 @@ static void finishNote(NoteRead& n) {
     dur = noteTicks(digit, n.dotted || n.pairMark == '.');
     if (n.doubleDotted) dur = dur * 7 / 6;
   }
-  if (n.wholeBar) {
+  if (n.member) {
+  } else if (n.wholeBar) {
     int digit = digitOfTicks(barLength);
     if (digit >= 0) blk.durDigit = digit;
   } else if (n.digits >= 1) {
@@ -452,7 +560,19 @@ static void finishNote(NoteRead& n) {
   } else if (n.hasOffset) {
     notes.nolev[v][ip] = 100 + n.offset;
   }
+  // An xtuplet's first note holds 0 and the group's whole duration waits
+  // for its last note; a group of one note is its own last.
+  if (n.xtupletCount > 0) {
+    int weight = testbit(accw(), 18) ? 2 : 1;
+    if (weight >= n.xtupletCount) {
+      if (n.rest) inputError(n.column, "Sorry, ZUB cannot end an xtuplet with a rest!");
+    } else {
+      n.groupDur = dur;
+      dur = 0;
+    }
+  }
   notes.notedur[v][ip] = dur;
+  noteStored(static_cast<int>(ip));
   timeNote(n.column);
 }
 
@@ -467,10 +587,30 @@ void readNoteSymbol() {
     beginNote(column, n.rest);
     readNoteOptions(n);
     finishNote(n);
+    if (n.groupDur > 0) {
+      readXtupletGroup(n.xtupletCount, testbit(accw(), 18) ? 2 : 1, n.groupDur);
+      return;
+    }
     if (n.pairMark == 0) return;
     letter = next();
     column = in.iccount;
   }
+}
+
+int readXtupletNote(int remaining, int groupDur) {
+  NoteRead n;
+  n.letter = in.charq;
+  n.column = in.iccount;
+  n.rest = n.letter == 'r';
+  n.member = true;
+  beginNote(n.column, n.rest);
+  readNoteOptions(n);
+  int weight = testbit(accw(), 18) ? 2 : 1;
+  bool last = weight >= remaining;
+  if (last && n.rest) inputError(n.column, "Sorry, ZUB cannot end an xtuplet with a rest!");
+  n.memberDur = last ? groupDur : 0;
+  finishNote(n);
+  return weight;
 }
 
 // A pair mark standing alone acts on the voice's last note as if it had

@@ -15,5 +15,11 @@ void readPairSymbol();
 // A chord note "z" symbol, with charq on the "z": a further head of the
 // voice's last note, kept in the chord table.
 void readChordNote();
+// A note of an xtuplet after its first, with charq on its letter, read
+// with the options such a note may have (an octave digit 2-8, no
+// duration).  remaining: how many of the group's count are still to come.
+// It is stored with duration 0, or groupDur when it completes the group;
+// returns how many of the count it fills (2 with "D" or "F").
+int readXtupletNote(int remaining, int groupDur);
 
 }  // namespace input

@@ -32,9 +32,11 @@ void resetBlockStatePass() {
   blk.mrest = 0;
   blk.mrestBar = 0;
   blk.mrestVoices = 0;
+  blk.segnoSeen = false;
   blk.mrestDisagree = false;
   blk.voiceMrest = false;
   blk.beamOpen = false;
+  blk.beamFromJ = false;
   blk.groupShiftOn = false;
   blk.shiftAfterPending = false;
   blk.ornamentsRepeated = false;
@@ -59,6 +61,7 @@ void resetBlockStateBlock() {
   blk.mrest = 0;
   blk.mrestBar = 0;
   blk.mrestVoices = 0;
+  blk.segnoSeen = false;
   blk.mrestDisagree = false;
   // The voice fields as at every voice start.
   resetBlockStateVoice();
@@ -72,6 +75,7 @@ void resetBlockStateVoice() {
   blk.shiftAtBarEnd = false;
   blk.voiceMrest = false;
   blk.beamOpen = false;
+  blk.beamFromJ = false;
   blk.groupShiftOn = false;
   blk.shiftAfterPending = false;
   blk.ornamentsRepeated = false;
@@ -117,10 +121,12 @@ static void completeBar(int column, int length) {
 // current bar began.  r equal to the bar length completes the bar.  Beyond
 // it, the note spans a bar line (also when it fills two bars exactly; in
 // the pickup bar a note that reaches a later bar line exactly makes the
-// pickup too long).  A group shift still on at a bar line must be ended
-// before the next note that does not end a bar.  Inside an open forced
-// beam, a note of a quarter or longer is refused unless it follows an
-// xtuplet member (duration 0).
+// pickup too long).  A note of 0 ticks (an xtuplet note before the
+// group's last) leaves r as it was, so it never completes a bar, not even
+// right after a bar line, where r is 0.  A group shift still on at a bar
+// line must be ended before the next note that does not end a bar.
+// Inside an open forced beam, a note of a quarter or longer is refused
+// unless it follows an xtuplet member (duration 0).
 void timeNote(int column) {
   std::size_t v = voiceIndex();
   std::size_t ip = static_cast<std::size_t>(notes.nn[v]);

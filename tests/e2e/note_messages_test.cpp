@@ -71,7 +71,7 @@ TEST(NoteMessages, NoteAndRestSymbols) {
       {oneStaffScore("c8. d /\n"), 5, 4, 1, "Expected note name or \"r\" here!", {}},
       {oneStaffScore("c8 .q /\n"), 5, 5, 1, "Expected note name or \"r\" here!", {}},
       {oneStaffScore("c0 | d4q /\n"), 5, 8, 2, "Illegal character!", {" ASCII code: 113"}},
-      {oneStaffScore("c4 d4x3 e f /\n"), 5, 6, 1, "Sorry, ZUB cannot read xtuplet symbols (\"x\") yet!", {}},
+      {oneStaffScore("c4 d4x0 e f /\n"), 5, 7, 1, "First char after \"x\" in xtuplet must be \"1\"-\"9\"!", {}},
   };
   for (const ErrorCase& c : cases) expectError(c);
 }

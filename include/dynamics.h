@@ -1,0 +1,44 @@
+// The dynamics of a block: one entry of two packed words per dynamic mark,
+// text dynamic or hairpin end, in input order (so by note within a voice),
+// the texts of the text dynamics, and the hairpins the reader holds open.
+// Entries are 1-based.  The words are written and read only through
+// input::setbits / input::getbits.
+//
+// dynw:  bits 0-3 voice; bits 4-11 ip; bits 12-15 code; bit 16 a vertical
+//        offset was given; bits 17-23 vertical offset + 64 (levels).
+// dynw2: bit 0 a horizontal offset was given; bits 1-9 horizontal offset
+//        in tenths of a note-head width + 256.
+// Codes: 0 text dynamic; 1-12 "pppp" "ppp" "pp" "p" "mp" "mf" "f" "fp"
+// "sfz" "ff" "fff" "ffff"; hairpins with ordinary slurs 13 start, 14 end of
+// a crescendo, 15 end of a decrescendo; with postscript slurs 13 crescendo
+// start, 14 decrescendo start, 15 end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "capacities.h"
+
+constexpr int dynText = 0;         // code of a text dynamic
+constexpr int dynHairpinStart = 13;  // first hairpin code
+
+struct DynamicsList {
+  int ndyn;                                                  // entries of the block
+  std::array<std::uint32_t, limits::maxDynamics + 1> dynw;   // voice, note, code, vertical offset
+  std::array<std::uint32_t, limits::maxDynamics + 1> dynw2;  // horizontal offset
+  int ntext;                                                 // text dynamics of the block
+  std::array<int, limits::maxDynamicTexts + 1> textKey;      // ip x 16 + ivx of the note
+  std::array<std::string, limits::maxDynamicTexts + 1> text;  // the text, 24 characters blank padded
+
+  // Second-pass reader: the hairpins open in each voice, kept from block to block.
+  std::array<bool, limits::maxVoices + 1> crescOpen;    // crescOpen[ivx]: a "<" hairpin is open
+  std::array<bool, limits::maxVoices + 1> decrescOpen;  // decrescOpen[ivx]: a ">" hairpin is open
+};
+
+extern DynamicsList dyns;
+
+// Per pass: an empty list, no hairpin open.
+void resetDynamicsPass();
+// Per block: an empty list; open hairpins stay.
+void resetDynamicsBlock();

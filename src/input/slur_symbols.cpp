@@ -1,0 +1,255 @@
+// Slur and tie marks "s", "t", "(", ")": their options, and the records
+// the second pass keeps of them for the slur writer.
+#include <cmath>
+
+#include "blockstate.h"
+#include "input/bit_fields.h"
+#include "input/lexer.h"
+#include "input/mark_symbols.h"
+#include "input/note_store.h"
+#include "input/numbers.h"
+#include "input/symbol_cursor.h"
+#include "inputline.h"
+#include "notestore.h"
+#include "runstate.h"
+#include "slurtables.h"
+
+SlurTables slurs;
+
+void resetSlurTablesPass() {
+  slurs.nslur = 0;
+  slurs.slurtag.fill(0);
+  slurs.slurpos.fill(0);
+  slurs.slurshape.fill(0);
+  slurs.npending = 0;
+  slurs.ordinarySlurs = true;
+}
+
+namespace input {
+
+constexpr int tieId = 1;       // identifier of a tie symbol "t"
+constexpr int plainId = 32;    // identifier of a slur without one
+
+// What one slur symbol gave.
+struct SlurMark {
+  int id = plainId;
+  bool dirGiven = false;
+  bool up = false;
+  bool optionT = false;
+  bool dotted = false;
+  int toggles = 0;        // slurpos bits 26-29 as a 4-bit value
+  int height = 0;         // vertical adjustment, levels
+  int shift = 0;          // horizontal shift, tenths
+  bool shapeGiven = false;
+  int shape = 0;          // midheight, or the code of a shape letter
+  bool curveGiven = false;
+  int curve1 = 0, curve2 = 0;
+};
+
+static bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+[[noreturn]] static void illegalInSlur(int column) { inputError(column, "Illegal character in slur symbol!"); }
+
+// The signed numbers of a slur symbol, in this order: the height (an
+// integer, at most 15 either way), the horizontal shift (at most 6.3
+// note-head widths, kept in tenths rounded away from zero), the midheight
+// (at most 31), which ":" and two digits 0-7 may follow, the curve.
+static char readSlurNumber(SlurMark& m, int& numbers, char sign, const MarkContext& ctx) {
+  if (numbers == 3 || !startsNumber(peekChar())) illegalInSlur(numbers == 3 ? in.iccount : in.iccount + 1);
+  nextChar();
+  int col = in.iccount;
+  char c = ' ';
+  double x = signOf(sign) * readBodyNumber(c);
+  ++numbers;
+  if (numbers == 1) {
+    m.height = static_cast<int>(std::lround(x));
+    if (std::abs(m.height) > 15) inputError(col, "Magnitude of slur height adjustment cannot exceed 15!");
+  } else if (numbers == 2) {
+    if (std::fabs(x) > 6.3)
+      inputError(col, ctx.inXtuplet ? "Slur horiz shift must be in the range (-6.3,6.3)!"
+                                    : "Slur horiz shift must be in range (-6.3,6.3)!");
+    m.shift = signOf(sign) * static_cast<int>(10.0 * std::fabs(x) + 0.5);
+  } else {
+    int mid = static_cast<int>(std::lround(x));
+    if (std::abs(mid) > 31) inputError(col, "Slur midheight must be in the range (-31,31)!");
+    m.shapeGiven = true;
+    m.shape = mid;
+    if (c == ':') {
+      for (int* p : {&m.curve1, &m.curve2}) {
+        c = nextChar();
+        if (c < '0' || c > '7') inputError(in.iccount, "Slur curve parameter must be in range (0,7)!");
+        *p = c - '0';
+      }
+      m.curveGiven = true;
+      c = nextChar();
+    }
+  }
+  return c;
+}
+
+// "p", "+" or "-", "s" or "t": the postscript adjustment toggles.
+static void readToggle(SlurMark& m, int column) {
+  if (slurs.ordinarySlurs) inputError(column, "Must use postscript slurs (\"Ap\") to use this option!");
+  char sign = nextChar();
+  if (sign != '+' && sign != '-') inputError(in.iccount, "Expected \"+\" or \"-\" here!");
+  char what = nextChar();
+  if (what != 's' && what != 't') inputError(in.iccount, "Expected \"s\" or \"t\" here!");
+  m.toggles |= 1 << ((what == 't' ? 2 : 0) + (sign == '-' ? 1 : 0));
+}
+
+static void readSlurOptions(SlurMark& m, bool tie, int column0, const MarkContext& ctx) {
+  bool postscript = !slurs.ordinarySlurs;
+  int numbers = 0;
+  char c = nextChar();
+  while (c != ' ') {
+    int col = in.iccount;
+    bool second = col == column0 + 1;
+    // An identifier: a digit or capital letter right after the symbol's
+    // letter ("H" further on is a shape letter).
+    if (isDigit(c) || (isCapital(c) && (second || c != 'H' || ctx.inXtuplet))) {
+      if (!second)
+        inputError(col, ctx.inXtuplet ? "Slur ID must be 2nd character in slur symbol!"
+                                      : "Slur ID must be second character in slur symbol!");
+      if (tie && !postscript) inputError(col, "Slur ID not allowed on non-postscript tie!");
+      m.id = static_cast<unsigned char>(c);
+      c = nextChar();
+      continue;
+    }
+    switch (c) {
+      case 'u':
+        m.dirGiven = true;
+        m.up = true;
+        break;
+      case 'd':
+      case 'l':
+        m.dirGiven = true;
+        m.up = false;
+        break;
+      case 't':
+        if (tie) inputError(col, "Cannot use \"t\" as an option on a tie!");
+        m.optionT = true;
+        break;
+      case 'b': m.dotted = true; break;
+      case 'f':
+      case 'h':
+      case 'H':
+        m.shapeGiven = true;
+        m.shape = c == 'f' ? 4 : c == 'h' ? 5 : 6;
+        break;
+      case 'p':
+        if (ctx.inXtuplet) illegalInSlur(col);
+        readToggle(m, col);
+        break;
+      case '+':
+      case '-':
+        if (tie && !postscript) inputError(col, "\"+|-\" for slur height only allowed in \"s\"-slurs!");
+        c = readSlurNumber(m, numbers, c, ctx);
+        continue;
+      default: illegalInSlur(col);
+    }
+    c = nextChar();
+  }
+}
+
+// The level a slur record attaches to: the chord note's when one was read
+// last, 0 on a rest, else the note's.
+static int markLevel(int ip) {
+  if (testbit(noteWord(notes.restw, ip), 0)) return 0;
+  return notes.nolev[markVoice()][static_cast<std::size_t>(ip)];
+}
+
+static bool sameSlur(std::uint32_t tag, std::uint32_t other) {
+  return getbits(tag, 1, 12) == getbits(other, 1, 12) && getbits(tag, 5, 13) == getbits(other, 5, 13) &&
+         getbits(tag, 7, 19) == getbits(other, 7, 19);
+}
+
+// One record per mark.  "(" opens and ")" closes; "s" and "t" close the
+// slur of the same staff, voice and identifier when the latest earlier
+// record of that slur opens one, and open a new one otherwise.  A "("
+// record gets its level when its note is read.
+static void storeSlurRecord(const SlurMark& m, char kind, int ip, bool tie, int column) {
+  int k = newSlurRecord(column);
+  std::size_t r = static_cast<std::size_t>(k);
+  std::uint32_t& tag = slurs.slurtag[r];
+  std::uint32_t& pos = slurs.slurpos[r];
+  std::uint32_t& shape = slurs.slurshape[r];
+  tag = pos = shape = 0;
+  setbits(tag, 8, 3, ip);
+  setbits(tag, 1, 12, staffVoice() - 1);
+  setbits(tag, 5, 13, blk.iv);
+  setbits(tag, 7, 19, m.id);
+  bool opens = kind == '(';
+  if (kind == 's' || kind == 't') {
+    opens = true;
+    for (int j = k - 1; j >= 1; --j) {
+      std::uint32_t other = slurs.slurtag[static_cast<std::size_t>(j)];
+      if (!sameSlur(tag, other)) continue;
+      opens = !testbit(other, 11);
+      break;
+    }
+  }
+  if (opens) setbit(tag, 11);
+  if (m.dirGiven) setbit(tag, 26);
+  if (m.up) setbit(tag, 27);
+
+  // A tie with an identifier (postscript slurs) stays a tie by its "t" bit.
+  if (m.optionT || (tie && m.id != tieId)) setbit(pos, 3);
+  if (m.dotted) setbit(pos, 4);
+  setbits(pos, 6, 6, m.height + 32);
+  setbits(pos, 7, 12, m.shift + 64);
+  setbits(pos, 4, 26, m.toggles);
+  if (kind == '(') {
+    setbit(tag, 0);
+    ++slurs.npending;
+  } else if (notes.lastChordNote > 0) {
+    std::uint32_t crdat = notes.crdat[static_cast<std::size_t>(notes.lastChordNote)];
+    setbit(pos, 0);
+    setbits(pos, 1, 1, getbits(crdat, 1, 23));
+    setbits(pos, 1, 2, getbits(crdat, 1, 24));
+    setbits(pos, 7, 19, getbits(crdat, 7, 12));
+  } else {
+    setbits(pos, 7, 19, markLevel(ip));
+  }
+
+  if (m.shapeGiven) {
+    setbit(shape, 0);
+    setbits(shape, 6, 2, m.shape + 32);
+  }
+  if (m.curveGiven) {
+    setbit(shape, 1);
+    setbits(shape, 3, 8, m.curve1);
+    setbits(shape, 3, 11, m.curve2);
+  }
+}
+
+// "(" starts a slur at the next note, ")" ends one at the last note or
+// chord note read, "s" and "t" (a tie) start or end one there.  The note
+// gets slurw bit 0, a tie bit 1 as well.
+void readSlur(const MarkContext& ctx) {
+  char kind = in.charq;
+  int column = in.iccount;
+  bool tie = kind == 't';
+  int ip = kind == '(' ? nextNote() : lastNote();
+  if (ip == 0) inputError(column, "Slur or tie must follow a note in the same voice!");
+  SlurMark m;
+  if (tie) m.id = tieId;
+  readSlurOptions(m, tie, column, ctx);
+  setbit(noteWord(notes.slurw, ip), 0);
+  if (tie) setbit(noteWord(notes.slurw, ip), 1);
+  if (run.pass == 2) storeSlurRecord(m, kind, ip, tie, column);
+}
+
+void completeSlurStarts(int ip) {
+  if (slurs.npending == 0) return;
+  for (int k = 1; k <= slurs.nslur; ++k) {
+    std::uint32_t& tag = slurs.slurtag[static_cast<std::size_t>(k)];
+    if (!testbit(tag, 0) || getbits(tag, 8, 3) != ip || getbits(tag, 5, 13) != blk.iv ||
+        getbits(tag, 1, 12) != staffVoice() - 1)
+      continue;
+    setbits(slurs.slurpos[static_cast<std::size_t>(k)], 7, 19, markLevel(ip));
+    clearbit(tag, 0);
+    --slurs.npending;
+  }
+}
+
+}  // namespace input
