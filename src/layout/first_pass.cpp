@@ -9,6 +9,7 @@
 #include "format/fixed_format.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
+#include "figures.h"
 #include "inputline.h"
 #include "layout/bar_display.h"
 #include "layout/records.h"
@@ -163,6 +164,8 @@ void firstPass() {
     if (input::readBlock() != input::BlockResult::Block) break;
     takeBlock(blockBars());
   }
+  // Figures of voice 1 are written below the lowest staff, which takes room on every page.
+  score.figbass = figs.figbass;
   decideLayout();
   endPass();
 }
