@@ -93,10 +93,6 @@ void writeEqMark(bool firstOfPage, bool beforeLastOfPage) {
 
 void writeUserShiftSpace(double s) { writeLine("\\hardspace{" + fmt::fixedReal(s, 5, 1) + "pt}%"); }
 
-// Denominator 4: numerators divisible by 3 group by dotted halves, others
-// by halves; denominator 2: one group per beat; any other denominator:
-// dotted-quarter groups of three beats.
-
 int barNumberBase(int key, char topClef) { return key == 3 && topClef == 't' ? 4 : 3; }
 
 // Digits of the shown number: integer part of log10(n + 0.01), plus 1.

@@ -307,9 +307,31 @@ static void writeBar(int k) {
     sp.key = newKey;
   }
   if (newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
+  // With "Ae" the systems of a page are spread over its height between these marks.
+  if (newSystem && cmds.eqMarks) {
+    int onPage = sp.sysOnPage == 0 ? records.page[at(sp.ipage - 1)].nsystp : sp.sysOnPage;
+    int pageSystems = sp.sysOnPage == 0 ? onPage : records.page[at(sp.ipage)].nsystp;
+    writeEqMark(onPage == 1, onPage + 1 == pageSystems);
+  }
 
   // The bar's music: its event list, spacing groups and beams, then its text.
   assembleAndWriteBar(k);
+
+  // A user shift after the last note of a voice leaves its space after the bar.
+  double shift = 0;
+  for (int iv = 1; iv <= setup.nv; ++iv)
+    for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv) {
+      int ivx = notes.ivmx[at(iv)][at(kv)];
+      int last = notes.barend[at(ivx)][at(k)];
+      if (last < 1 || !input::testbit(notes.restw[at(ivx)][at(last)], 18)) continue;
+      for (int i = 1; i <= notes.nsingle[at(ivx)]; ++i)
+        if (std::fabs(notes.singleTime[at(ivx)][at(i)] - barasm.barEnd) < 0.001)
+          shift = std::max(shift, notes.singleShift[at(ivx)][at(i)]);
+    }
+  if (shift > 0) {
+    writeUserShiftSpace(shift);
+    sp.fixedSum -= shift;
+  }
 }
 
 void secondPass(bool final) {

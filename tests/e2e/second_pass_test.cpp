@@ -91,6 +91,10 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
       {"volta over a bar, closed", 3,
        "rp | V1 rp | Vb rp | rp | rp | rp /\n",
        {"\\Setvolta{1}%", "\\bar", "\\endvoltabox", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
+      {"page spread marks of \"Ae\" and the space of a shift after a bar's last note", 4,
+       "Ae rp | rp | rp | rp /\nrp | rp | rp | rp X2 /\n",
+       {"\\global\\parskip 0pt plus 12\\Interligne minus 99\\Interligne%", "\\starteq%", "\\bar", "\\alaligne",
+        "\\bar", "\\alaligne", "\\endeq%", "\\bar", "\\alaligne", "\\bar", "\\hardspace{ 12.0pt}%", "\\Endpiece"}},
       {"repeat at the end of the piece", 3, "rp | rp | rp | rp | rp | rp Rr /\n",
        {"\\bar", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\setrightrepeat\\endpiece"}},
   };
