@@ -72,6 +72,7 @@ struct SecondPass {
   bool largeInForce;  // the current page is in the large staff-distance form
   bool largeAllowed;  // a page may end in the large form ("Av" toggles it)
   bool afterMultibar; // the bar just written was a multibar rest
+  double mbrestOffset;  // third argument of the bar's multibar rest, points: room for what stands at its start
   BeatGrouping beats; // beat grouping of the meter in force, for automatic beams
 };
 

@@ -77,6 +77,7 @@ void resetSecondPassPass() {
   sp.largeInForce = false;
   sp.largeAllowed = true;
   sp.afterMultibar = false;
+  sp.mbrestOffset = 0.0;
   sp.beats = BeatGrouping{1, 1};
 }
 
@@ -281,6 +282,7 @@ static void writeBar(int k) {
   }
   sp.fixedSum += writeBarLine(marks, newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
 
+  int oldKey = sp.key;
   int newKey = sp.key;
   bool keyChange = !newSystem && keyChangeAt(ip1, newKey);
   bool meterChange = !newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
@@ -300,8 +302,18 @@ static void writeBar(int k) {
   // and the voltas that start or end at it, unless a change form draws its own.
   if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
 
+  bool newPage = newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
+  bool keyAtStart = newSystem && keyChangeAt(ip1, newKey);
   if (newSystem) startSystem(k);
   if (k == 1 && cmds.meterChanged) deriveBeatGrouping();
+  // A multibar rest leaves room for what stands at its bar's start.
+  sp.mbrestOffset = 0;
+  if (multibar) {
+    BreakKind where = !newSystem ? BreakKind::InsideSystem : newPage ? BreakKind::PageStart : BreakKind::SystemStart;
+    sp.mbrestOffset = multibarRestOffset(where, sp.ibarcnt == 1 && !marks.leftRepeat, keyChange || keyAtStart,
+                                         cmds.meterChanged && k == 1, sp.meterDen != 0, oldKey, newKey,
+                                         setup.musicsize);
+  }
   if (keyChange || meterChange) {
     writeBarChange(keyChange, newKey, meterChange, sp.meterNum, sp.meterDen);
     sp.key = newKey;
