@@ -1,10 +1,13 @@
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -80,4 +83,29 @@ std::vector<std::string> lines(const std::string& text) {
   std::string line;
   while (std::getline(ss, line)) out.push_back(line);
   return out;
+}
+
+ZubRun runJob(const std::string& score, const std::string& stdinText) {
+  ZubInput input;
+  input.args = {"job"};
+  input.files = {{"job.zub", score}};
+  input.stdinText = stdinText;
+  return runZub(input);
+}
+
+bool hasLine(const std::vector<std::string>& out, const std::string& line) {
+  return std::find(out.begin(), out.end(), line) != out.end();
+}
+
+void expectInputError(const InputErrorCase& c) {
+  ZubRun r = runJob(c.score);
+  std::string head = " ERROR in line " + std::to_string(c.line) + ", bar " + std::to_string(c.bar) + " " + c.message;
+  EXPECT_EQ(r.status, 1) << head << "\n" << r.console;
+  auto out = lines(r.console);
+  auto at = std::find(out.begin(), out.end(), head);
+  ASSERT_NE(at, out.end()) << head << "\n" << r.console;
+  ASSERT_LT(at + 1, out.end());
+  EXPECT_EQ(at[1], std::string(static_cast<std::size_t>(c.column), ' ') + "v") << head;
+  EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
+  for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
 }

@@ -30,3 +30,19 @@ std::string oneStaffScore(const std::string& body);
 
 // The console lines of a run, each without its line end.
 std::vector<std::string> lines(const std::string& text);
+
+// Runs zub on score as job.zub, with stdinText on standard input.
+ZubRun runJob(const std::string& score, const std::string& stdinText = "");
+// A whole line of out.
+bool hasLine(const std::vector<std::string>& out, const std::string& line);
+
+// An input error a score must stop with.
+struct InputErrorCase {
+  std::string score;
+  int line, column, bar;
+  std::string message;             // as the error line shows it
+  std::vector<std::string> extra;  // further console lines, each whole
+};
+// Checks the run stops with status 1, the error line, the marker over the
+// column, the line number in zubaerr.dat, and the extra lines.
+void expectInputError(const InputErrorCase& c);

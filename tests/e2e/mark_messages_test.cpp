@@ -11,35 +11,12 @@
 
 namespace {
 
-struct ErrorCase {
-  std::string body;                // after a one-staff setup in 4/4: the body starts on line 5
-  int line, column, bar;
-  std::string message;             // as the error line shows it
-  std::vector<std::string> extra;  // further console lines, each whole
-};
+// The score field holds the body after a one-staff setup in 4/4: it starts on line 5.
+using ErrorCase = InputErrorCase;
 
-ZubRun runScore(const std::string& score) {
-  ZubInput input;
-  input.args = {"job"};
-  input.files = {{"job.zub", score}};
-  return runZub(input);
-}
-
-bool hasLine(const std::vector<std::string>& out, const std::string& line) {
-  return std::find(out.begin(), out.end(), line) != out.end();
-}
-
-void expectError(const ErrorCase& c) {
-  ZubRun r = runScore(oneStaffScore(c.body));
-  std::string head = " ERROR in line " + std::to_string(c.line) + ", bar " + std::to_string(c.bar) + " " + c.message;
-  EXPECT_EQ(r.status, 1) << head << "\n" << r.console;
-  auto out = lines(r.console);
-  auto at = std::find(out.begin(), out.end(), head);
-  ASSERT_NE(at, out.end()) << head << "\n" << r.console;
-  ASSERT_LT(at + 1, out.end());
-  EXPECT_EQ(at[1], std::string(static_cast<std::size_t>(c.column), ' ') + "v") << head;
-  EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
-  for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
+void expectError(ErrorCase c) {
+  c.score = oneStaffScore(c.score);
+  expectInputError(c);
 }
 
 TEST(MarkMessages, OrnamentsAndArpeggio) {
@@ -109,11 +86,11 @@ TEST(MarkMessages, Dynamics) {
 // The hairpins are paired by the second pass, which stops on a hairpin of
 // the other kind than the one open in the voice.
 TEST(MarkMessages, HairpinOfTheOtherKind) {
-  ZubRun r = runScore(oneStaffScore("c4 D< d e D> f /\n"));
+  ZubRun r = runJob(oneStaffScore("c4 D< d e D> f /\n"));
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Started one kind of hairpin while other is on")) << r.console;
-  ZubRun ok = runScore(oneStaffScore("c4 D< d D< e D> f D> /\n"));
+  ZubRun ok = runJob(oneStaffScore("c4 D< d D< e D> f D> /\n"));
   EXPECT_EQ(ok.status, 0) << ok.console;
 }
 
@@ -208,7 +185,7 @@ TEST(MarkMessages, FullListsStop) {
       {slurs, "Too many slur and tie marks waiting to be written (limit is 202)!", " Done with first pass"},
   };
   for (const FullCase& c : cases) {
-    ZubRun r = runScore(oneStaffScore(c.body));
+    ZubRun r = runJob(oneStaffScore(c.body));
     EXPECT_EQ(r.status, 1) << c.message << "\n" << r.console;
     EXPECT_NE(r.console.find(c.message), std::string::npos) << c.message << "\n" << r.console;
     EXPECT_EQ(hasLine(lines(r.console), " Done with first pass"), !c.pass.empty()) << c.message;
@@ -217,7 +194,7 @@ TEST(MarkMessages, FullListsStop) {
 
 // Scores with every kind of mark go through both passes.
 TEST(MarkReading, ScoresWithMarksReadToTheEnd) {
-  ZubRun r = runScore(oneStaffScore(
+  ZubRun r = runJob(oneStaffScore(
       "c44 oT: d o. e f o: | c4x3 s d e ) g8 [u a ] b4 c /\n"
       "Gs2c d e4 G3Am1f g a b4 GWlxc d2 | c4 X3 d X:2p e e8 f X: g4 Dmf+5-2.5 a D< b D< c ? /\n"
       "c0 6 | c4 x14#6 d D\"cresc.\" e oc+2+1.5 f ob /\n"
@@ -230,7 +207,7 @@ TEST(MarkReading, ScoresWithMarksReadToTheEnd) {
     ASSERT_TRUE(f) << name;
     std::stringstream text;
     text << f.rdbuf();
-    ZubRun e = runScore(text.str());
+    ZubRun e = runJob(text.str());
     EXPECT_EQ(e.status, 0) << name << "\n" << e.console;
     EXPECT_EQ(e.errfile, "     0\n") << name;
   }

@@ -10,12 +10,7 @@
 
 namespace {
 
-struct ErrorCase {
-  std::string score;
-  int line, column, bar;
-  std::string message;             // as the error line shows it
-  std::vector<std::string> extra;  // further console lines, each whole
-};
+using ErrorCase = InputErrorCase;
 
 const std::string twoStaffSetup = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 std::string twoStaffScore(const std::string& body) { return twoStaffSetup + body; }
@@ -23,29 +18,7 @@ std::string pickupScore(const char* pickup, const std::string& body) {
   return std::string("1 1 4 4 4 4 ") + pickup + " 0 1 1 20 0\nPiano\nt\n./\n" + body;
 }
 
-ZubRun runScore(const std::string& score) {
-  ZubInput input;
-  input.args = {"job"};
-  input.files = {{"job.zub", score}};
-  return runZub(input);
-}
-
-bool hasLine(const std::vector<std::string>& out, const std::string& line) {
-  return std::find(out.begin(), out.end(), line) != out.end();
-}
-
-void expectError(const ErrorCase& c) {
-  ZubRun r = runScore(c.score);
-  std::string head = " ERROR in line " + std::to_string(c.line) + ", bar " + std::to_string(c.bar) + " " + c.message;
-  EXPECT_EQ(r.status, 1) << head << "\n" << r.console;
-  auto out = lines(r.console);
-  auto at = std::find(out.begin(), out.end(), head);
-  ASSERT_NE(at, out.end()) << head << "\n" << r.console;
-  ASSERT_LT(at + 1, out.end());
-  EXPECT_EQ(at[1], std::string(static_cast<std::size_t>(c.column), ' ') + "v") << head;
-  EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
-  for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
-}
+void expectError(const ErrorCase& c) { expectInputError(c); }
 
 // The body starts on line 5 of these scores.
 TEST(NoteMessages, NoteAndRestSymbols) {
@@ -147,7 +120,7 @@ TEST(VoiceMessages, PickupBar) {
 
 TEST(VoiceMessages, TwelveLinesOfMusicAtMost) {
   std::string score = "12 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntttttttttttt\n./\nc0 //\nc0 /\n";
-  ZubRun r = runScore(score);
+  ZubRun r = runJob(score);
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Cannot have more than 12 lines of music at once")) << r.console;
 }
@@ -165,7 +138,7 @@ TEST(NoteMessages, WarningsLetTheRunGoOn) {
       {oneStaffScore("c4S2: d e f /\n"), {" WARNING: Block ended with sticky stemshrink still on!"}},
   };
   for (const WarningCase& c : cases) {
-    ZubRun r = runScore(c.score);
+    ZubRun r = runJob(c.score);
     EXPECT_EQ(r.status, 0) << r.console;
     auto out = lines(r.console);
     auto at = std::find(out.begin(), out.end(), c.lines[0]);
@@ -179,7 +152,7 @@ TEST(NoteMessages, WarningsLetTheRunGoOn) {
 // Both passes read a score of notes, rests, chords, pairs, second voices,
 // a pickup and a multibar rest to its end.
 TEST(ScoreReading, AScoreOfNotesRestsChordsAndVoicesReadsToTheEnd) {
-  ZubRun r = runScore(
+  ZubRun r = runJob(
       "2 1 4 4 4 4 1 0 1 1 20 0\nPiano\nbt\n./\n"
       "c43 | c2 zg e | f4 zas g8.a b4 c /\n"
       "r4 | e4 zg c8,d e1 f4 g | f1 g a b c4 d2 //\n"
@@ -199,7 +172,7 @@ TEST(ScoreReading, ExamplesOfNotesChordsAndVoicesReadToTheEnd) {
     ASSERT_TRUE(f) << name;
     std::stringstream text;
     text << f.rdbuf();
-    ZubRun r = runScore(text.str());
+    ZubRun r = runJob(text.str());
     EXPECT_EQ(r.status, 0) << name << "\n" << r.console;
     EXPECT_EQ(r.errfile, "     0\n") << name;
   }

@@ -9,41 +9,13 @@
 
 namespace {
 
-struct ErrorCase {
-  std::string score;
-  int line, column, bar;
-  std::string message;             // as the error line shows it
-  std::vector<std::string> extra;  // further console lines, each whole
-};
+using ErrorCase = InputErrorCase;
 
 const std::string twoStaves = "2 1 4 4 4 4 0 0 2 4 20 0\nPiano\ntt\n./\n";
 // Two pages and four systems, for the breaks.
 const std::string fourSystems = "1 1 4 4 4 4 0 0 2 4 20 0\nPiano\nt\n./\n";
 
-ZubRun runScore(const std::string& score, const std::string& stdinText = "") {
-  ZubInput input;
-  input.args = {"job"};
-  input.files = {{"job.zub", score}};
-  input.stdinText = stdinText;
-  return runZub(input);
-}
-
-bool hasLine(const std::vector<std::string>& out, const std::string& line) {
-  return std::find(out.begin(), out.end(), line) != out.end();
-}
-
-void expectError(const ErrorCase& c) {
-  ZubRun r = runScore(c.score);
-  std::string head = " ERROR in line " + std::to_string(c.line) + ", bar " + std::to_string(c.bar) + " " + c.message;
-  EXPECT_EQ(r.status, 1) << head << "\n" << r.console;
-  auto out = lines(r.console);
-  auto at = std::find(out.begin(), out.end(), head);
-  ASSERT_NE(at, out.end()) << head << "\n" << r.console;
-  ASSERT_LT(at + 1, out.end());
-  EXPECT_EQ(at[1], std::string(static_cast<std::size_t>(c.column), ' ') + "v") << head;
-  EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
-  for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
-}
+void expectError(const ErrorCase& c) { expectInputError(c); }
 
 // The body starts on line 5 of these scores.
 TEST(ScoreCommandMessages, MeterKeyClefRepeatsVoltas) {
@@ -130,7 +102,7 @@ TEST(ScoreCommandMessages, GlobalOptions) {
 // A second volta in one block: four lines on the console, three in the log,
 // and the run goes on.
 TEST(ScoreCommandMessages, SecondVoltaInABlockWarns) {
-  ZubRun r = runScore(oneStaffScore("V1 c0 | V2 c0 /\n"));
+  ZubRun r = runJob(oneStaffScore("V1 c0 | V2 c0 /\n"));
   EXPECT_EQ(r.status, 0) << r.console;
   auto out = lines(r.console);
   auto at = std::find(out.begin(), out.end(), " *******WARNING********");
@@ -157,7 +129,7 @@ TEST(ScoreCommandMessages, ForcedLineBreakWithoutPagesAsks) {
     int status;
   };
   for (const Answer& a : {Answer{"y\n", 0}, Answer{"Yes\n", 0}, Answer{"n\n", 1}, Answer{"\n", 1}, Answer{"", 1}}) {
-    ZubRun r = runScore(score, a.text);
+    ZubRun r = runJob(score, a.text);
     EXPECT_EQ(r.status, a.status) << "answer \"" << a.text << "\"\n" << r.console;
     EXPECT_TRUE(hasLine(lines(r.console), question)) << r.console;
   }
@@ -165,7 +137,7 @@ TEST(ScoreCommandMessages, ForcedLineBreakWithoutPagesAsks) {
 
 // The second pass refuses a header after the block's first note.
 TEST(ScoreCommandMessages, HeaderAfterTheFirstNoteStopsTheSecondPass) {
-  ZubRun r = runScore(oneStaffScore("c0\nh\nA header\n/\n"));
+  ZubRun r = runJob(oneStaffScore("c0\nh\nA header\n/\n"));
   EXPECT_EQ(r.status, 1);
   auto out = lines(r.console);
   EXPECT_TRUE(hasLine(out, " Done with first pass")) << r.console;
