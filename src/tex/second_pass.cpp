@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bar/bar_assembly.h"
+#include "bar/bar_writer.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "blockstate.h"
@@ -204,16 +205,44 @@ static int middleLineOf(char clef) {
   return i >= 0 && i < 8 ? levels[i] : 35;
 }
 
-// The bar's music: the clefs in force at its start, its event list, spacing
-// groups and beams, then its text.
+// The bar's music: the clefs in force at its start and the changes inside
+// it, its event list, spacing groups and beams, then its text.  A multibar
+// rest on the bar leaves room at the bar start for what the change forms
+// showed there: the meter of the first bar, a new key or meter.
 static void assembleAndWriteBar(int k) {
   std::array<int, limits::maxStaves + 1> start{};
   for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = middleLineOf(sp.clefs[at(iv - 1)]);
   resetBarClefsBar(start);
+  bar::noteClefChanges(k);
   bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
   BarFrame frame{k, sp.ibarcnt - sp.ibaroff, pickup ? setup.lenbar0 : setup.lenbar, setup.lenbar,
                  blk.block == 1 ? setup.lenbar0 : 0, sp.beats, sp.eonk, sp.spacemul};
   bar::assemble(frame);
+
+  bar::BarWriteFrame write{0, 0.0};
+  if (blk.mrest > 0 && k == blk.mrestBar) {
+    write.multibarBars = blk.mrest;
+    int ip1 = firstNoteOfBar(1, k);
+    bool systemStart = records.system[at(sp.isyst)].firstBar == sp.ibarcnt;
+    bool pageStart = false;
+    for (int p = 1, before = 0; p <= records.npages && before < sp.isyst; before += records.page[at(p)].nsystp, ++p)
+      pageStart = systemStart && sp.isyst > 1 && sp.isyst == before + 1;
+    BreakKind where = pageStart ? BreakKind::PageStart : systemStart ? BreakKind::SystemStart : BreakKind::InsideSystem;
+    int oldKey = sp.key, newKey = sp.key;
+    bool keyChange = false;
+    if (input::testbit(notes.beamw[1][at(ip1)], 28))
+      for (int i = 2; i <= score.nkeys; ++i)
+        if (score.keychange[at(i)].bar == sp.ibarcnt && !score.keychange[at(i)].inBar) {
+          keyChange = true;
+          oldKey = score.keychange[at(i - 1)].key;
+          newKey = score.keychange[at(i)].key;
+        }
+    bool firstBar = sp.ibarcnt == 1 && !input::testbit(notes.slurw[1][at(ip1)], 5);
+    bool meterChange = score.meterChange && k == 1 && sp.ibarcnt > 1;
+    write.multibarOffset = multibarRestOffset(where, firstBar, keyChange, meterChange, sp.meterDen != 0, oldKey, newKey,
+                                              setup.musicsize);
+  }
+  bar::makeabar(write);
 }
 
 // The bar-line marks of voice 1's first note of the bar.
