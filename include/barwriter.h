@@ -1,6 +1,5 @@
-// The bar writer's own state while it writes one bar: per voice where it
-// stands in the voice's beams, which extra-space requests it has written,
-// and the voice's whole-bar rest; for the bar the extra-space requests
+// The bar writer's own state while it writes one bar: per voice which
+// extra-space requests it has written and the voice's whole-bar rest; for the bar the extra-space requests
 // themselves and the room a clef change takes before its note.  Everything
 // here lives for one bar.
 #pragma once
@@ -25,10 +24,6 @@ constexpr int maxBarAsks = maxBarEvents;
 
 struct BarWriter {
   // Per voice [ivx].
-  PerVoice<int> curBeam;        // beam of the voice being written (1-based)
-  PerVoice<int> spaceBeam;      // beam the space pass stands in
-  PerVoice<bool> inBeam;        // the note being written lies inside a drawn beam
-  PerVoice<bool> beamEnded;     // the space pass passed a beam's last note and no new beam began
   PerVoice<int> nextAsk;        // next entry of ask[] not yet written in this voice
   PerVoice<std::string> restText;  // the voice's whole-bar rest, written at the next bar line
   PerVoice<bool> restFermata;   // that rest carries a fermata
@@ -44,5 +39,5 @@ struct BarWriter {
 
 extern BarWriter barwr;
 
-// Per bar: every voice at its first beam, nothing asked, no rests kept.
+// Per bar: nothing asked, no rests kept, no clef room, no repeat or key change seen.
 void resetBarWriterBar();

@@ -27,10 +27,6 @@
 BarWriter barwr;
 
 void resetBarWriterBar() {
-  barwr.curBeam.fill(1);
-  barwr.spaceBeam.fill(1);
-  barwr.inBeam.fill(false);
-  barwr.beamEnded.fill(false);
   barwr.nextAsk.fill(1);
   for (std::string& text : barwr.restText) text.clear();
   barwr.restFermata.fill(false);
@@ -90,10 +86,14 @@ static char stemOf(int ivx, int ip) {
                           setup.nv);
 }
 
-// Whether a note is written as part of a drawn beam.  zub does not draw
-// beams yet: every note is written on its own, an eighth or shorter with
-// its flag, so no note stands in a drawn beam.
-static bool inDrawnBeam(int, int) { return false; }
+// Whether a note lies in one of the voice's beams of the bar.  Such a note
+// has no flag to make room for.  (Until beams are drawn its flag is drawn,
+// but the room is what the beamed note will need.)
+static bool inBeam(int ivx, int ip) {
+  for (int b = 1; b <= barasm.nbeam[at(ivx)]; ++b)
+    if (ip >= barasm.beamfirst[at(ivx)][at(b)] && ip <= barasm.beamlast[at(ivx)][at(b)]) return true;
+  return false;
+}
 
 // A rest of a full bar is centred in its bar at the next bar line, unless it
 // is blank, not to be centred ("o"), or stands in a pickup bar.
@@ -227,7 +227,7 @@ static void spacePass(int g, bool clefGroup) {
     bool P = false, D = false, E = false;
     if (!first) {
       double d = evdurOf(ivx, prev);
-      P = (!isRest(ivx, prev) && d > tol && d < 16 - tol && stemOf(ivx, prev) == 'u' && !inDrawnBeam(ivx, prev)) ||
+      P = (!isRest(ivx, prev) && d > tol && d < 16 - tol && stemOf(ivx, prev) == 'u' && !inBeam(ivx, prev)) ||
           testbit(ornw(ivx, prev), 13);
       D = tex::isDotted(ivx, prev);
       E = testbit(restw(ivx, prev), 20);
@@ -445,6 +445,15 @@ static void writeStemLength(int ivx, int ip) {
 // The notes of voice ivx in group g, in time order, with "\sk" on every
 // step at which the voice has nothing.  The octave of pitch letters starts
 // afresh, as MusiXTeX's does, with every staff and voice of a section.
+// Around each note, in this order: fill, a user shift before it, its
+// extra-space marks, a figure, a clef sign, literal TeX, an arpeggio, a
+// beam start, a chord's stems, slurs and grace notes, an ornament slur,
+// dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
+// shifted dots, the stem length, the note itself, a user shift after it,
+// grace notes after it.  Bars that need the writers zub does not have yet
+// (user shifts, figures, arpeggios, beams drawn, chords, slurs, grace notes,
+// dynamics, caesuras, ornaments, accidentals, shifted dots) are refused
+// before they get here, so those steps write nothing yet.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -466,6 +475,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       if (off > 0) tex::addstr("\\off{" + offPoints(off) + "pt}");
     }
     if (testbit(sw, 16)) writeLiteral(ivx, ip);
+    // A fermata on a whole-bar rest goes with the rest to the next bar line.
     std::uint32_t ow = ornw(ivx, ip);
     bool wholeBar = isWholeBarRest(ivx, ip);
     if (wholeBar && (testbit(ow, 10) || testbit(ow, 14))) barwr.restFermata[at(ivx)] = true;
@@ -498,7 +508,7 @@ static double roomAfterLastNote(int ivx, int ip) {
   double r = 0.0;
   if (testbit(restw(ivx, ip), 20)) r = 1.0;
   if (tex::isDotted(ivx, ip)) r = std::max(r, 0.7);
-  if (!isRest(ivx, ip) && notedur(ivx, ip) < 16 && stemOf(ivx, ip) == 'u' && !inDrawnBeam(ivx, ip))
+  if (!isRest(ivx, ip) && notedur(ivx, ip) < 16 && stemOf(ivx, ip) == 'u' && !inBeam(ivx, ip))
     r = std::max(r, 0.5);
   return r;
 }
