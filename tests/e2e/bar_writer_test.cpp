@@ -58,7 +58,8 @@ TEST(BarWriter, PitchLettersCarryOctaveMarksWithinOneStaffOfOneSection) {
                    "c43 c44 c42 c43 | c43 c c2 /\n"
                    "c44 c45 c43 c44 | c45 c c2 /\n");
   EXPECT_EQ(barText(tex, 1),
-            (std::vector<std::string>{"\\pnotes{2.83}\\qu{'C}\\ql{'C}\\qu{``C}\\qu{'C}|\\qu c\\ql{'c}\\qu{``c}\\qu{'c}%",
+            (std::vector<std::string>{"\\pnotes{2.83}\\qu{'C}\\ql{'C}\\qu{``C}\\qu{'C}|"
+                                      "\\qu c\\ql{'c}\\qu{``c}\\qu{'c}%",
                                       "\\en%"}));
   EXPECT_EQ(barText(tex, 2), (std::vector<std::string>{"\\bar", "\\pnotes{2.83}\\qu{'C}\\qu C|\\ql{'c}\\ql c\\en%",
                                                        "\\pnotes{4.00}\\hu{'C}|\\hl{'c}\\en%"}));
@@ -155,7 +156,8 @@ TEST(BarWriter, ExtraSpaceIsAskedForInEveryVoice) {
 TEST(BarWriter, RoomAfterTheLastNoteOfABar) {
   for (bool up : {true, false}) {
     std::string last = up ? "c34u" : "c34l";
-    auto tex = texOf(oneStaffScore("c44 d e c8d r3 " + last + " | c14 d e f c d e f c d e f c d e f | c84 d e f c d e f /\n"));
+    auto tex = texOf(oneStaffScore("c44 d e c8d r3 " + last +
+                                   " | c14 d e f c d e f c d e f c d e f | c84 d e f c d e f /\n"));
     auto bar = barText(tex, 2);
     ASSERT_FALSE(bar.empty());
     EXPECT_EQ(bar[0].rfind("\\hardspace{", 0) == 0, up) << joined(bar);
@@ -170,7 +172,8 @@ TEST(BarWriter, ShiftedHeadsAndShortStems) {
   };
   for (const Case& c : {Case{"c44e d e f /\n", "\\pnotes{2.83}\\loff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44r d e f /\n", "\\pnotes{2.83}\\roff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
-                        Case{"c44S2 d e f /\n", "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"}}) {
+                        Case{"c44S2 d e f /\n",
+                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"}}) {
     auto tex = texOf(oneStaffScore(c.body));
     auto bar = barText(tex, 1);
     ASSERT_FALSE(bar.empty()) << c.body;
