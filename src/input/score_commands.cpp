@@ -520,27 +520,4 @@ void endBlockCommands() {
   cmds.carryVoltaBits = volta;
 }
 
-void fillBarClefs(double barStart, double barEnd) {
-  std::array<int, limits::maxStaves + 1> start{};
-  for (int iv = 1; iv <= setup.nv; ++iv) {
-    std::size_t s = ix(iv);
-    int level = clefMiddleLevel(cmds.blockStartClef[s]);
-    for (int k = 1; k <= cmds.nclef[s] && cmds.clefTime[s][ix(k)] < barStart - 0.001; ++k)
-      level = cmds.clefLevel[s][ix(k)];
-    start[s] = level;
-  }
-  resetBarClefsBar(start);
-  for (int iv = 1; iv <= setup.nv; ++iv) {
-    std::size_t s = ix(iv);
-    for (int k = 1; k <= cmds.nclef[s]; ++k) {
-      double t = cmds.clefTime[s][ix(k)];
-      if (t < barStart - 0.001 || t >= barEnd - 0.001) continue;
-      int c = ++barclefs.count[s];
-      if (c > maxClefChangesPerBar) driver::internalError("Too many clef changes in one bar in fillBarClefs");
-      barclefs.time[s][ix(c)] = t - barStart;
-      barclefs.level[s][ix(c)] = cmds.clefLevel[s][ix(k)];
-    }
-  }
-}
-
 }  // namespace input

@@ -28,13 +28,4 @@ void beginBlockCommands();
 // reads: notes, cmds; writes: cmds, notes (the words past voice 1's last note)
 void endBlockCommands();
 
-// Middle-line level of a clef number (0 t 35, 1 s 33 ... 6 b 23, 7 f 37).
-int clefMiddleLevel(int clef);
-// The clef changes of one bar for the note writers (barclefs.h): for every
-// staff, the middle line in force at the bar's start and the changes that
-// fall in the bar, their times from the bar start.  The bar runs from
-// barStart to barEnd, ticks from the start of the block.
-// reads: cmds, setup.nv; writes: barclefs
-void fillBarClefs(double barStart, double barEnd);
-
 }  // namespace input

@@ -35,10 +35,16 @@ static char upcaseq(char c) {
 }
 
 // Octave 0 runs from level 27 ("a") to 33 ("g"); middle C (29) is "c".
+// MusiXTeX reads an upper-case letter two octaves below its lower-case
+// one ("C" is two octaves below middle C, on any staff), so on a bass staff
+// the octave marks count from two octaves higher.
 std::string noteLetter(int level, int middleLine) {
   int octave = floorDiv(level + 1, 7) - 4;
   char letter = static_cast<char>(98 + level - 7 * floorDiv(level + 1, 7));
-  if (middleLine == 23) letter = upcaseq(letter);
+  if (middleLine == 23) {
+    letter = upcaseq(letter);
+    octave += 2;
+  }
   if (octave == lastOctave) return std::string(1, letter);
   std::string text = "{";
   if (octave > lastOctave) text.append(static_cast<std::size_t>(octave - lastOctave), '\'');

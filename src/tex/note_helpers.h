@@ -9,13 +9,15 @@
 
 namespace tex {
 
-// The octave in force for pitch letters; the bar writer resets it wherever
-// MusiXTeX forgets its own octave (every bar, staff and section end).
+// The octave marks in force for pitch letters (MusiXTeX's own octave shift
+// since the start of the staff's part of the note section); the bar writer
+// resets it wherever MusiXTeX does: at every staff, "\nextvoice" and section.
 extern int lastOctave;
 
 // The pitch letter of a level: the letter alone when its octave is the one
 // in force, else "{", the octave marks (' up, ` down), the letter and "}".
-// On a staff whose middle line is 23 (bass) the letter is upper case.
+// On a staff whose middle line is 23 (bass) the letter is upper case, and
+// its octave marks count from MusiXTeX's upper-case octave.
 std::string noteLetter(int level, int middleLine);
 // An integer macro argument: one digit bare, anything else in braces.
 std::string texInt(int n);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bar/bar_assembly.h"
+#include "bar/bar_writer.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "blockstate.h"
@@ -198,16 +199,33 @@ static std::string voltaText(int n) {
   return n >= 1 && n <= cmds.nvolta ? cmds.voltaText[at(n)] : std::string();
 }
 
-// The bar's music: the clefs of the bar, its event list, spacing groups and
-// beams, then its text.
+// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
+// t, s, m, a, n, r, b; 7 for f).
+static int middleLineOf(char clef) {
+  static const char letters[] = "tsmanrbf";
+  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
+  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
+  return i >= 0 && i < 8 ? levels[i] : 35;
+}
+
+// The bar's music: the clefs in force at its start and the changes inside
+// it, its event list, spacing groups and beams, then its text.
 static void assembleAndWriteBar(int k) {
-  bool pickupBlock = blk.block == 1 && setup.lenbar0 > 0;
-  double start = pickupBlock ? (k == 1 ? 0.0 : setup.lenbar0 + (k - 2.0) * setup.lenbar) : (k - 1.0) * setup.lenbar;
-  double length = pickupBlock && k == 1 ? setup.lenbar0 : setup.lenbar;
-  input::fillBarClefs(start, start + length);
-  BarFrame frame{k, sp.ibarcnt - sp.ibaroff, static_cast<int>(length), setup.lenbar, pickupBlock ? setup.lenbar0 : 0,
-                 sp.beats, sp.eonk, sp.spacemul};
+  std::array<int, limits::maxStaves + 1> start{};
+  for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = middleLineOf(sp.clefs[at(iv - 1)]);
+  resetBarClefsBar(start);
+  bar::noteClefChanges(k);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  BarFrame frame{k, sp.ibarcnt - sp.ibaroff, pickup ? setup.lenbar0 : setup.lenbar, setup.lenbar,
+                 blk.block == 1 ? setup.lenbar0 : 0, sp.beats, sp.eonk, sp.spacemul};
   bar::assemble(frame);
+
+  bar::BarWriteFrame write{0, 0.0};
+  if (blk.mrest > 0 && k == blk.mrestBar) {
+    write.multibarBars = blk.mrest;
+    write.multibarOffset = sp.mbrestOffset;
+  }
+  bar::makeabar(write);
 }
 
 // The bar-line marks of voice 1's first note of the bar.

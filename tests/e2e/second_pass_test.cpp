@@ -14,12 +14,14 @@ static std::vector<std::string> texOf(const std::string& score, ZubRun* run = nu
   return lines(r.files["job.tex"]);
 }
 
-// The lines after the preamble, without the bar-count comments.
+// The frame after the preamble: the lines between the bars, without the
+// bar-count comments and the bars' own music.
 static std::vector<std::string> body(const std::vector<std::string>& tex) {
   std::vector<std::string> out;
   bool in = false;
   for (const std::string& l : tex) {
-    if (in && l.rfind("% Bar count", 0) != 0) out.push_back(l);
+    bool music = l.rfind("\\pnotes", 0) == 0 || l.rfind("\\def\\atnextbar", 0) == 0;
+    if (in && !music && l.rfind("% Bar count", 0) != 0) out.push_back(l);
     if (l.rfind("\\startmuflex", 0) == 0) in = true;
   }
   return out;
@@ -91,10 +93,9 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
       {"volta over a bar, closed", 3,
        "rp | V1 rp | Vb rp | rp | rp | rp /\n",
        {"\\Setvolta{1}%", "\\bar", "\\endvoltabox", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
-      {"page spread marks of \"Ae\" and the space of a shift after a bar's last note", 4,
-       "Ae rp | rp | rp | rp /\nrp | rp | rp | rp X2 /\n",
+      {"page spread marks of \"Ae\"", 4, "Ae rp | rp | rp | rp /\nrp | rp | rp | rp /\n",
        {"\\global\\parskip 0pt plus 12\\Interligne minus 99\\Interligne%", "\\starteq%", "\\bar", "\\alaligne",
-        "\\bar", "\\alaligne", "\\endeq%", "\\bar", "\\alaligne", "\\bar", "\\hardspace{ 12.0pt}%", "\\Endpiece"}},
+        "\\bar", "\\alaligne", "\\endeq%", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
       {"repeat at the end of the piece", 3, "rp | rp | rp | rp | rp | rp Rr /\n",
        {"\\bar", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\setrightrepeat\\endpiece"}},
   };

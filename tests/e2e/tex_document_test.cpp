@@ -34,14 +34,17 @@ TEST(TexDocument, OneStaffFrameConsoleAndLog) {
   ASSERT_GE(tex.size(), 8u);
   EXPECT_EQ(tex[7].rfind("\\zubsystemskip{", 0), 0u) << tex[7];
   tex.erase(tex.begin() + 7);
-  ASSERT_GE(tex.size(), head.size() + 7);
+  ASSERT_GE(tex.size(), head.size() + 9);
   EXPECT_EQ(std::vector<std::string>(tex.begin(), tex.begin() + static_cast<long>(head.size())), head);
   // The staff-distance line comes from the layout; then the end of the preamble.
   EXPECT_EQ(tex[head.size() + 1], "\\nostartrule");
   EXPECT_EQ(tex[head.size() + 2], "\\readmod{job}");
   EXPECT_EQ(tex[head.size() + 3], "\\startmuflex\\startpiece\\addspace\\afterruleskip%");
   EXPECT_EQ(tex[head.size() + 4], "% Bar count 1");
-  EXPECT_EQ(tex[head.size() + 5], "\\Endpiece");
+  // The bar: an empty section, its whole-bar rest centred at the next bar line.
+  EXPECT_EQ(tex[head.size() + 5], "\\pnotes{5.66}\\en%");
+  EXPECT_EQ(tex[head.size() + 6], "\\def\\atnextbar{\\znotes\\centerbar{\\pausc}\\en}%");
+  EXPECT_EQ(tex[head.size() + 7], "\\Endpiece");
   EXPECT_EQ(tex.back(), "\\bye");
 
   std::vector<std::string> console = lines(r.console);

@@ -12,8 +12,13 @@ TEST(NoteHelpers, PitchLettersCarryOctaveMarksOnlyWhenTheOctaveChanges) {
   EXPECT_EQ(tex::noteLetter(36, 35), "{'c}");
   EXPECT_EQ(tex::noteLetter(37, 35), "d");
   EXPECT_EQ(tex::noteLetter(22, 35), "{``c}");
-  EXPECT_EQ(tex::noteLetter(27, 23), "{'A}");  // bass staff: upper case
-  EXPECT_EQ(tex::lastOctave, 0);
+  // Bass staff: upper case, which MusiXTeX reads two octaves down, so A below
+  // middle C is three octaves up from C two octaves below it...
+  EXPECT_EQ(tex::noteLetter(27, 23), "{'''A}");
+  // ...and C an octave below middle C, the bass staff's second space, one up.
+  tex::lastOctave = 0;
+  EXPECT_EQ(tex::noteLetter(22, 23), "{'C}");
+  EXPECT_EQ(tex::noteLetter(20, 23), "A");
 }
 
 TEST(NoteHelpers, ArgumentsDurationsAndStems) {

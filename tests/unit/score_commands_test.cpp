@@ -193,14 +193,6 @@ TEST(ScoreCommands, ClefChangesAtABarStartAndInsideABar) {
   EXPECT_EQ(cmds.clefTime[2][2], 96.0);
   EXPECT_EQ(cmds.clefLevel[2][2], 35);
 
-  input::fillBarClefs(0.0, 64.0);
-  EXPECT_EQ(tex::ncmid(1, 0.0), 35);
-  EXPECT_EQ(tex::ncmid(2, 0.0), 23);
-  input::fillBarClefs(64.0, 128.0);
-  EXPECT_EQ(barclefs.level[2][1], 23);
-  EXPECT_EQ(tex::ncmid(2, 0.0), 23);
-  EXPECT_EQ(tex::ncmid(2, 32.0), 35);
-
   readBlocks(1);
   EXPECT_EQ(cmds.blockStartClef[2], 0);
   EXPECT_EQ(cmds.nclef[2], 0);

@@ -1,0 +1,43 @@
+// The bar writer's own state while it writes one bar: per voice which
+// extra-space requests it has written and the voice's whole-bar rest; for the bar the extra-space requests
+// themselves and the room a clef change takes before its note.  Everything
+// here lives for one bar.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "barassembly.h"
+#include "capacities.h"
+#include "notestore.h"
+
+// An extra space a note needs in front of it, asked for with an "\ask" mark
+// in every voice that reaches its time.
+struct BarAsk {
+  double time;   // ticks from the bar start
+  double space;  // points the note needs, or a user shift in points
+  double room;   // spacing units it already has (0 for a user shift)
+};
+
+// At most one request per time, so never more than the bar has events.
+constexpr int maxBarAsks = maxBarEvents;
+
+struct BarWriter {
+  // Per voice [ivx].
+  PerVoice<int> nextAsk;        // next entry of ask[] not yet written in this voice
+  PerVoice<std::string> restText;  // the voice's whole-bar rest, written at the next bar line
+  PerVoice<bool> restFermata;   // that rest carries a fermata
+
+  // The bar's extra-space requests [1..nask], in time order, one per time.
+  int nask;
+  std::array<BarAsk, maxBarAsks + 1> ask;
+
+  std::array<double, limits::maxStaves + 1> clefSpace;  // clefSpace[iv]: points a clef sign is moved left, 0 none
+  double repeatTime;     // time of a mid-bar repeat of voice 1 in the bar, ticks; -1 when none
+  double keyChangeTime;  // time of a mid-bar key change of voice 1, ticks; -1 when none
+};
+
+extern BarWriter barwr;
+
+// Per bar: nothing asked, no rests kept, no clef room, no repeat or key change seen.
+void resetBarWriterBar();

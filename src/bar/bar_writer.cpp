@@ -1,0 +1,628 @@
+#include "bar/bar_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "bar/bar_assembly.h"
+#include "bar/beam_groups.h"
+#include "barassembly.h"
+#include "barclefs.h"
+#include "barwriter.h"
+#include "driver/diagnostics.h"
+#include "format/fixed_format.h"
+#include "input/bit_fields.h"
+#include "layoutrecords.h"
+#include "literals.h"
+#include "marks/single_notes.h"
+#include "notestore.h"
+#include "scorelayout.h"
+#include "secondpass.h"
+#include "setup.h"
+#include "tex/note_helpers.h"
+#include "tex/preamble.h"
+#include "tex/tex_output.h"
+
+BarWriter barwr;
+
+void resetBarWriterBar() {
+  barwr.nextAsk.fill(1);
+  for (std::string& text : barwr.restText) text.clear();
+  barwr.restFermata.fill(false);
+  barwr.nask = 0;
+  barwr.ask.fill(BarAsk{0.0, 0.0, 0.0});
+  barwr.clefSpace.fill(0.0);
+  barwr.repeatTime = -1.0;
+  barwr.keyChangeTime = -1.0;
+}
+
+namespace bar {
+
+using input::getbits;
+using input::testbit;
+
+constexpr double tol = 0.001;      // every comparison of times allows this much
+constexpr double accwidth = 0.7;   // an accidental's width in note-head widths
+constexpr double accfit = 0.9;     // what an accidental must find free in front of its note, head widths
+
+static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
+static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
+static std::uint32_t slurw(int ivx, int ip) { return notes.slurw[at(ivx)][at(ip)]; }
+static std::uint32_t restw(int ivx, int ip) { return notes.restw[at(ivx)][at(ip)]; }
+static std::uint32_t ornw(int ivx, int ip) { return notes.ornw[at(ivx)][at(ip)]; }
+static int notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
+static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), 0); }
+static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), 10); }
+
+static int firstOf(int ivx) { return barasm.firstNote[at(ivx)]; }
+static int lastOf(int ivx) { return barasm.lastNote[at(ivx)]; }
+static int eventNote(int j) { return barasm.evnote[at(j)]; }
+static int eventVoice(int j) { return barasm.evvoice[at(j)]; }
+
+// The staff of a voice in this bar.  A voice on no staff means the voice
+// tables and the bar's events disagree.
+static int staffOfVoice(int ivx) {
+  int iv = ivx >= 1 && ivx <= limits::maxVoices ? barasm.staffOf[at(ivx)] : 0;
+  if (iv >= 1) return iv;
+  driver::msgout("Trouble finding iv!, ivx,nvmx,ivmx:");
+  std::string values = std::to_string(ivx);
+  for (int k = 1; k <= setup.nv; ++k)
+    values += " " + std::to_string(notes.nvmx[at(k)]) + " " + std::to_string(notes.ivmx[at(k)][1]) + " " +
+              std::to_string(notes.ivmx[at(k)][2]);
+  driver::msgout(values);
+  driver::errstop();
+}
+
+static double timeOf(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
+static double evdurOf(int ivx, int ip) { return barasm.evdur[at(eventOf(ivx, ip))]; }
+static int middleAt(int ivx, int ip) { return tex::ncmid(staffOfVoice(ivx), timeOf(ivx, ip)); }
+
+static char stemOf(int ivx, int ip) {
+  int iv = staffOfVoice(ivx);
+  return tex::noteStemDir(notes.nolev[at(ivx)][at(ip)], middleAt(ivx, ip), slurw(ivx, ip), notes.nvmx[at(iv)], ivx,
+                          setup.nv);
+}
+
+// Whether a note lies in one of the voice's beams of the bar.  Such a note
+// has no flag to make room for.  (Until beams are drawn its flag is drawn,
+// but the room is what the beamed note will need.)
+static bool inBeam(int ivx, int ip) {
+  for (int b = 1; b <= barasm.nbeam[at(ivx)]; ++b)
+    if (ip >= barasm.beamfirst[at(ivx)][at(b)] && ip <= barasm.beamlast[at(ivx)][at(b)]) return true;
+  return false;
+}
+
+// A rest of a full bar is centred in its bar at the next bar line, unless it
+// is blank, not to be centred ("o"), or stands in a pickup bar.
+static bool isWholeBarRest(int ivx, int ip) {
+  if (!isRest(ivx, ip) || testbit(slurw(ivx, ip), 29) || testbit(restw(ivx, ip), 25)) return false;
+  if (notedur(ivx, ip) != barasm.frame.fullBar) return false;
+  return !(barasm.frame.barInBlock == 1 && barasm.frame.lenbar0 > 0);
+}
+
+// The ornament bits of ornw: 0-21 but the segno's (4).
+constexpr std::uint32_t ornamentBits = ((1u << 22) - 1) & ~(1u << 4);
+constexpr std::uint32_t fermataBits = (1u << 10) | (1u << 14);
+
+// What a note needs that zub cannot write yet, or nullptr.  A fermata on a
+// whole-bar rest is written with the rest itself.
+static const char* unsupportedNeed(int ivx, int ip) {
+  std::uint32_t bw = beamw(ivx, ip), aw = accw(ivx, ip), sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
+  if (testbit(bw, 10)) return "chords";
+  if (getbits(aw, 3, 0) != 0) return "accidentals";
+  if (testbit(sw, 0) || testbit(ow, 24)) return "slurs and ties";
+  if (testbit(sw, 4) || testbit(bw, 29) || testbit(bw, 31)) return "grace notes";
+  if (testbit(rw, 26)) return "dynamic marks";
+  if (notedur(ivx, ip) == 0 || testbit(rw, 28)) return "xtuplets";
+  if (testbit(ow, 27)) return "arpeggios";
+  if (testbit(ow, 28)) return "caesuras and breath marks";
+  if (testbit(ow, 4)) return "segno signs";
+  std::uint32_t orn = ow & ornamentBits;
+  if (isWholeBarRest(ivx, ip)) orn &= ~fermataBits;
+  if (orn != 0) return "ornaments";
+  if (testbit(rw, 19)) return "shifted dots";
+  if (testbit(rw, 15) || testbit(rw, 16) || testbit(rw, 17) || testbit(rw, 18) || testbit(ow, 26))
+    return "user-defined shifts";
+  return nullptr;
+}
+
+// A bar that needs a writer zub does not have yet stops the run before any
+// of it is written, so no score is typeset with parts of it missing.
+static void refuseUnsupported() {
+  for (int j = 1; j <= barasm.nev; ++j) {
+    if (const char* what = unsupportedNeed(eventVoice(j), eventNote(j))) {
+      driver::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
+                     std::to_string(barasm.frame.shownBar) + ")!");
+      driver::errstop();
+    }
+  }
+}
+
+// The separator in front of staff iv's first voice: "|" after a staff of
+// the same instrument, "&" after an instrument's last staff.
+static std::string separatorBefore(int iv) {
+  std::size_t k = at(iv - 2);
+  return k < setup.sepsymq.size() ? std::string(1, setup.sepsymq[k]) : std::string("&");
+}
+
+// Space of a step of t ticks in the bar's system, without a squeeze.
+static double stepSpace(double t) { return squeezedSpace(t, barasm.frame.eonk, barasm.frame.spacemul); }
+
+std::string sectionSpace(double v) { return fmt::fixedReal(v, 4, 2); }
+
+// One request per time.  A request at the time of the last one replaces it
+// only when it is larger; the replaced values stay in the system's totals.
+void addask(double time, double space, double room) {
+  if (barwr.nask > 0) {
+    BarAsk& last = barwr.ask[at(barwr.nask)];
+    if (std::fabs(last.time - time) < tol) {
+      if (last.space >= space) return;
+      last = BarAsk{time, space, room};
+      sp.fixedSum += space;
+      sp.roomSum += room;
+      return;
+    }
+  }
+  if (barwr.nask == maxBarAsks) refuseCapacity("extra-space requests in one bar", maxBarAsks);
+  barwr.ask[at(++barwr.nask)] = BarAsk{time, space, room};
+  sp.fixedSum += space;
+  sp.roomSum += room;
+}
+
+// Room before a note with grace notes: after a bar line or a repeat sign the
+// bar line's room; otherwise the space from the previous note's start, group
+// by group back from the note's own, each step at its group's unsqueezed
+// space.
+double eskb4(int ip, int ivx, int j, int g, double repeatTime) {
+  double t = std::round(barasm.evtime[at(j)]);
+  if (ip == firstOf(ivx) || (repeatTime >= 0 && std::fabs(t - repeatTime) < tol)) return records.barspace;
+  double p = t - notedur(ivx, ip - 1);
+  double r = 0.0;
+  for (int h = g; h >= 1; --h) {
+    double step = barasm.grpstep[at(h)];
+    if (p + tol > barasm.grptime[at(h)]) return r + stepSpace(step) * std::round((t - p) / step);
+    r += stepSpace(step) * std::round((t - barasm.grptime[at(h)]) / step);
+    t = std::round(barasm.grptime[at(h)]);
+  }
+  driver::internalError("Problem in eskb4.  Send files to Dr. Kep");
+}
+
+// The grace group that stands before note ip (or after the note before it),
+// 0 when there is none.
+static int graceGroupOf(int ivx, int ip, bool afterPrevious) {
+  int target = afterPrevious ? ip - 1 : ip;
+  for (int k = 1; k <= notes.ngrace; ++k)
+    if (notes.grv[at(k)] == ivx && notes.grp[at(k)] == target) return k;
+  return 0;
+}
+
+// Space pass over group g: for every note that has something in front of it
+// (a shifted head, a clef sign, an accidental, grace notes, an arpeggio, or
+// the flag, dot or shifted head of the note before it), whether the room the
+// spacing gave it is enough; every shortfall becomes a request.
+static void spacePass(int g, bool clefGroup) {
+  double pts = sp.ptsPerUnit;
+  for (int j = barasm.grpfirst[at(g)]; j <= barasm.grplast[at(g)]; ++j) {
+    int ivx = eventVoice(j), ip = eventNote(j);
+    int iv = staffOfVoice(ivx);
+    double w = records.headwidth;
+    double a = accwidth * (testbit(ornw(ivx, ip), 31) ? 1.4 : 1.0);
+    double time = barasm.evtime[at(j)];
+    bool first = ip == firstOf(ivx);
+    int prev = ip - 1;
+    std::uint32_t aw = accw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip), sw = slurw(ivx, ip);
+    bool chord = isChord(ivx, ip);
+
+    bool accidental = !chord && getbits(aw, 3, 0) != 0 && !testbit(aw, 17);
+    bool A = accidental || testbit(ow, 0);
+    bool Cc = false;  // a chord's accidentals: chords are refused before this pass
+    bool R = testbit(ow, 27);
+    bool graceBefore = testbit(sw, 4) && !testbit(beamw(ivx, ip), 29) && !testbit(beamw(ivx, ip), 31);
+    bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), 29) || testbit(beamw(ivx, prev), 31));
+    bool G = graceBefore || graceAfterPrev;
+    bool K = clefGroup && testbit(sw, 11);
+    bool P = false, D = false, E = false;
+    if (!first) {
+      double d = evdurOf(ivx, prev);
+      P = (!isRest(ivx, prev) && d > tol && d < 16 - tol && stemOf(ivx, prev) == 'u' && !inBeam(ivx, prev)) ||
+          testbit(ornw(ivx, prev), 13);
+      D = tex::isDotted(ivx, prev);
+      E = testbit(restw(ivx, prev), 20);
+    }
+    if (ivx == 1) {
+      if (testbit(sw, 5) || testbit(sw, 6)) barwr.repeatTime = time;
+      if (testbit(beamw(ivx, ip), 28)) barwr.keyChangeTime = time;
+    }
+    bool needed = testbit(rw, 27) || testbit(ow, 26) || testbit(rw, 21) || E || G || A || K || P || D || R || Cc;
+    if (!needed) continue;
+
+    bool atRepeat = barwr.repeatTime >= 0 && std::fabs(time - barwr.repeatTime) < tol;
+    bool atKey = barwr.keyChangeTime >= 0 && std::fabs(time - barwr.keyChangeTime) < tol;
+    double Q = w;
+    double q = 0.0;
+    double graceSpace = 0.0;
+    if (G) {
+      int k = graceGroupOf(ivx, ip, !graceBefore);
+      if (k == 0) driver::internalError("Problem finding grace index in makeabar");
+      int n = notes.grn[at(k)];
+      int first1 = notes.grfirst[at(k)];
+      double s = n;
+      for (int i = first1 + 1; i < first1 + n; ++i)
+        if (notes.gracc[at(i)] != 0) s += 0.4;
+      if (n == 1) s = notes.grmult[at(k)] == 0 ? 0.9333 : 1.3333;
+      graceSpace = s * w + ((A || Cc) ? a * w : 0.0);
+      q = s * w + 0.2 * w + (notes.gracc[at(first1)] != 0 ? 0.5 * w : 0.0);
+      Q += q;
+    }
+    if (K) {
+      barwr.clefSpace[at(iv)] = ((A || Cc) ? a * w : 0.0) + (G ? q : 0.0);
+      Q += 2.0 * w;
+    }
+    if (E) Q += 1.0 * w;
+    else if (P || D) Q += 0.7 * w;
+    if (atRepeat) Q += 0.17 * w;
+    if (R) Q += 1.7 * w;
+    double need = Q + 0.3 * w;
+
+    // The room is the distance to the previous note, or after a bar line or
+    // a repeat sign the bar line's room, or nothing at a key change.
+    double room;
+    bool fromPrevious = !first && !atRepeat && !atKey;
+    if (fromPrevious) room = barasm.xpos[at(ivx)][at(ip)] - barasm.xpos[at(ivx)][at(prev)];
+    else room = atKey ? 0.0 : records.barspace;
+    if (!fromPrevious) need -= w;
+    int local = ip - firstOf(ivx) + 1;
+    if (G && !atKey && (local < 3 || notedur(ivx, ip - 2) >= 1)) room = eskb4(ip, ivx, j, g, barwr.repeatTime);
+
+    // How far the accidental stands left of its note.
+    double s = 0.0;
+    if (A) {
+      int f = static_cast<int>(getbits(aw, 7, 10));
+      int u = f > 0 && f < 108 ? 107 - f : 0;
+      if (testbit(beamw(ivx, ip), 8)) u = std::max(u, 20);
+      s = u * 0.05 * w;
+    }
+    double total = need + s;
+    if (G) graceSpace += s;
+    if (K) barwr.clefSpace[at(iv)] += s;
+    if (!first && testbit(restw(ivx, prev), 27) && !isChord(ivx, prev)) total -= w;
+
+    double t = total + ((A || Cc) ? accfit * w : 0.0);
+    if (t < room * pts) {
+      if (accidental) input::setbit(notes.accw[at(ivx)][at(ip)], 3);
+    } else {
+      double x = total + ((A || Cc) ? a * w : 0.0);
+      if (x > room * pts) addask(time, x, room);
+    }
+  }
+}
+
+// The key in force after a key change inside bar ib of the piece.
+static bool midBarKey(int ib, int& key) {
+  for (int i = 2; i <= score.nkeys; ++i)
+    if (score.keychange[at(i)].bar == ib && score.keychange[at(i)].inBar) {
+      key = score.keychange[at(i)].key;
+      return true;
+    }
+  return false;
+}
+
+// A repeat or double bar inside the bar, at the first note of group g of
+// voice 1: its bar line before the section, with the bar number held back
+// (the bar line counts a bar), and a key change there.
+static void writeMidBarLine(int g) {
+  int j = barasm.grpfirst[at(g)];
+  if (eventVoice(j) != 1) return;
+  int ip = eventNote(j);
+  std::uint32_t sw = slurw(1, ip);
+  bool left = testbit(sw, 5), right = testbit(sw, 6), dbl = testbit(sw, 8);
+  if (!left && !right && !dbl && !testbit(sw, 26)) return;
+  if (!left && !right && !dbl) driver::internalError("Unexpected mid-bar repeat command R*");
+  double hw = records.headwidth;
+  tex::writeLine("\\advance\\barno-1%");
+  if (left && right) {
+    tex::writeLine("\\leftrightrepeat");
+    sp.fixedSum += 2.0 * hw;
+  } else if (left) {
+    tex::writeLine("\\leftrepeat");
+    sp.fixedSum += 1.32 * hw;
+  } else if (right) {
+    tex::writeLine("\\rightrepeat");
+    sp.fixedSum += 1.32 * hw;
+  } else {
+    tex::writeLine("\\doublebar");
+  }
+  sp.roomSum -= records.barspace;
+  int key = sp.key;
+  if (testbit(beamw(1, ip), 28) && midBarKey(sp.ibarcnt, key)) {
+    tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
+    tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
+    sp.key = key;
+  }
+}
+
+// The clef letters of the clef numbers 0-7, and their middle lines.
+static const char clefLetters[] = "tsmanrbf";
+static const int clefMiddle[] = {35, 33, 31, 29, 27, 25, 23, 37};
+
+// A clef change at a note inside the bar (slurw bit 11; the driver has
+// already taken those at the bar start) holds from the note's time on.  The
+// entries of a staff stay in time order, whichever voice changes the clef.
+void noteClefChanges(int barInBlock) {
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+      int ivx = notes.ivmx[at(iv)][at(k)];
+      int first = barInBlock == 1 ? 1 : notes.barend[at(ivx)][at(barInBlock - 1)] + 1;
+      int last = notes.barend[at(ivx)][at(barInBlock)];
+      double time = 0.0;
+      for (int ip = first; ip <= last; time += notedur(ivx, ip), ++ip) {
+        std::uint32_t sw = slurw(ivx, ip);
+        if (!testbit(sw, 11)) continue;
+        int& c = barclefs.count[at(iv)];
+        if (c == maxClefChangesPerBar) {
+          driver::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
+                         std::to_string(maxClefChangesPerBar - 1) + ")!");
+          driver::errstop();
+        }
+        int e = ++c;
+        auto& times = barclefs.time[at(iv)];
+        auto& levels = barclefs.level[at(iv)];
+        for (; e > 2 && times[at(e - 1)] > time; --e) {
+          times[at(e)] = times[at(e - 1)];
+          levels[at(e)] = levels[at(e - 1)];
+        }
+        times[at(e)] = time;
+        levels[at(e)] = clefMiddle[getbits(sw, 3, 12)];
+      }
+    }
+  }
+}
+
+// A group that opens with a clef change: each changing staff's instrument
+// gets its new clef line, then the new clefs count as shown (the signs are
+// written at their notes).
+static void writeGroupClefs(int g) {
+  for (int j = barasm.grpfirst[at(g)]; j <= barasm.grplast[at(g)]; ++j) {
+    int ivx = eventVoice(j), ip = eventNote(j);
+    std::uint32_t sw = slurw(ivx, ip);
+    if (!testbit(sw, 11)) continue;
+    int iv = staffOfVoice(ivx);
+    sp.clefs[at(iv - 1)] = clefLetters[getbits(sw, 3, 12)];
+    tex::wsclef(iv, sp.clefs);
+  }
+  tex::writeLine("\\zubnewclefs");
+}
+
+// A shift in points as "\off" writes it: F4.1 from 9.95 on, else F3.1.
+static std::string offPoints(double x) { return fmt::fixedReal(x, x >= 9.95 ? 4 : 3, 1); }
+
+// The extra-space marks a voice owes up to time t: each request of this
+// group is written as "\ask" and registered for its system; a request of an
+// earlier group is passed over (its section has already taken the room).
+static void writeAsks(int ivx, int g, double t) {
+  int& k = barwr.nextAsk[at(ivx)];
+  for (; k <= barwr.nask && barwr.ask[at(k)].time - tol < t; ++k) {
+    const BarAsk& a = barwr.ask[at(k)];
+    if (a.time > barasm.grptime[at(g)] - tol) {
+      tex::addstr("\\ask     ");
+      sp.sysAsk.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
+    }
+  }
+}
+
+// The literal TeX the score puts before note ip of voice ivx: a long one
+// (71 characters or more) on a line of its own, a shorter one in the line.
+static void writeLiteral(int ivx, int ip) {
+  for (int i = 1; i <= literals.count; ++i) {
+    const LiteralEntry& e = literals.entry[at(i)];
+    if (e.ivx != ivx || e.ip != ip) continue;
+    if (e.text.size() >= 71) {
+      tex::flushOutbuf();
+      tex::writeLine(e.text + "%");
+    } else {
+      tex::addstr(e.text);
+    }
+    return;
+  }
+  driver::internalError("Problem finding index for literal string");
+}
+
+// A shortened stem (the "S" option): MusiXTeX's stem length for this note,
+// back to the normal length at the note after one.
+static void writeStemLength(int ivx, int ip) {
+  std::uint32_t aw = accw(ivx, ip);
+  if (testbit(aw, 27)) {
+    int k = static_cast<int>(getbits(aw, 3, 28));
+    tex::addstr("\\stemlength{" + fmt::fixedReal(4.66 - (k + 1) * 0.5 * 0.667, 4, 2) + "}");
+  } else if (ip > 1 && testbit(accw(ivx, ip - 1), 27)) {
+    tex::addstr("\\stemlength{4.66}");
+  }
+}
+
+// The notes of voice ivx in group g, in time order, with "\sk" on every
+// step at which the voice has nothing.  The octave of pitch letters starts
+// afresh, as MusiXTeX's does, with every staff and voice of a section.
+// Around each note, in this order: fill, a user shift before it, its
+// extra-space marks, a figure, a clef sign, literal TeX, an arpeggio, a
+// beam start, a chord's stems, slurs and grace notes, an ornament slur,
+// dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
+// shifted dots, the stem length, the note itself, a user shift after it,
+// grace notes after it.  Bars that need the writers zub does not have yet
+// (user shifts, figures, arpeggios, beams drawn, chords, slurs, grace notes,
+// dynamics, caesuras, ornaments, accidentals, shifted dots) are refused
+// before they get here, so those steps write nothing yet.
+static void writeVoice(int g, int ivx, bool clefGroup) {
+  int iv = staffOfVoice(ivx);
+  double step = barasm.grpstep[at(g)];
+  double t = barasm.grptime[at(g)];
+  tex::lastOctave = 0;
+  for (int j = barasm.grpfirst[at(g)]; j <= barasm.grplast[at(g)]; ++j) {
+    if (eventVoice(j) != ivx) continue;
+    int ip = eventNote(j);
+    std::uint32_t sw = slurw(ivx, ip);
+    while (t + tol < barasm.evtime[at(j)]) {
+      tex::addstr("\\sk");
+      t += step;
+    }
+    writeAsks(ivx, g, t);
+    if (clefGroup && testbit(sw, 11)) {
+      double off = barwr.clefSpace[at(iv)];
+      if (off > 0) tex::addstr("\\off{-" + offPoints(off) + "pt}");
+      tex::addstr(tex::clefsign(sw));
+      if (off > 0) tex::addstr("\\off{" + offPoints(off) + "pt}");
+    }
+    if (testbit(sw, 16)) writeLiteral(ivx, ip);
+    // A fermata on a whole-bar rest goes with the rest to the next bar line.
+    std::uint32_t ow = ornw(ivx, ip);
+    bool wholeBar = isWholeBarRest(ivx, ip);
+    if (wholeBar && (testbit(ow, 10) || testbit(ow, 14))) barwr.restFermata[at(ivx)] = true;
+    writeStemLength(ivx, ip);
+
+    int middle = tex::ncmid(iv, barasm.evtime[at(j)]);
+    int voices = notes.nvmx[at(iv)];
+    if (wholeBar) {
+      barasm.wholerest[at(ivx)] = true;
+      barwr.restText[at(ivx)] = marks::writenote(ivx, ip, middle, voices, setup.nv);
+      t += barasm.frame.fullBar;
+      continue;
+    }
+    std::string text = marks::writenote(ivx, ip, middle, voices, setup.nv);
+    if (!text.empty()) {
+      std::uint32_t bw = beamw(ivx, ip);
+      if (testbit(bw, 8)) text = "\\loff{" + text + "}";
+      else if (testbit(bw, 9)) text = "\\roff{" + text + "}";
+      tex::addstr(text);
+    }
+    t += step;
+  }
+}
+
+// Room after a voice's last note before the bar line, in note-head widths:
+// a head shifted right needs a whole head, a dot 0.7, the flag of an up
+// stem half a head; the largest of them counts.
+static double roomAfterLastNote(int ivx, int ip) {
+  if (isWholeBarRest(ivx, ip)) return 0.0;
+  double r = 0.0;
+  if (testbit(restw(ivx, ip), 20)) r = 1.0;
+  if (tex::isDotted(ivx, ip)) r = std::max(r, 0.7);
+  if (!isRest(ivx, ip) && notedur(ivx, ip) < 16 && stemOf(ivx, ip) == 'u' && !inBeam(ivx, ip))
+    r = std::max(r, 0.5);
+  return r;
+}
+
+// What the next bar line needs: per voice the room after its note in the
+// bar's last group (0 for a voice whose last note starts earlier, far from
+// the bar line), and the spacing of the bar's last note and group.
+static void leaveForNextBar() {
+  sp.endRoom.fill(0.0);
+  sp.afterGraceWidth = 0.0;
+  sp.afterGraceRoom = 0.0;
+  int last = barasm.ngrp;
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+      int ivx = notes.ivmx[at(iv)][at(k)];
+      int ip = lastOf(ivx);
+      if (ip < firstOf(ivx)) continue;
+      int j = eventOf(ivx, ip);
+      if (last >= 1 && j >= barasm.grpfirst[at(last)]) sp.endRoom[at(ivx)] = roomAfterLastNote(ivx, ip);
+      if (sp.endRoom[at(ivx)] > 0) sp.barEndFlag = true;
+      sp.lastEvdur[at(ivx)] = barasm.evdur[at(j)];
+    }
+  }
+  if (last >= 1) {
+    sp.grpstep = barasm.grpstep[at(last)];
+    sp.grpsqz = barasm.grpsqz[at(last)];
+  }
+}
+
+// The offset of a rest from its normal place, in levels (0 when none given).
+static int restOffset(int ivx, int ip) {
+  int level = notes.nolev[at(ivx)][at(ip)];
+  return level > 50 ? level - 100 : 0;
+}
+
+// A multibar rest: one centred rest with its count on every staff at the
+// next bar line, and the bar numbers moved on by the bars it stands for.
+static void writeMultibarRest(const BarWriteFrame& f) {
+  tex::flushOutbuf();
+  tex::addstr("\\def\\atnextbar{\\znotes");
+  std::string room = f.multibarOffset > 0 ? "{" + fmt::fixedReal(f.multibarOffset, 4, 1) + "}" : std::string("0");
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    if (iv > 1) tex::addstr(separatorBefore(iv));
+    int height = restOffset(iv, firstOf(iv));
+    tex::addstr("\\mbrest" + tex::texInt(f.multibarBars) + tex::texInt(height) + room);
+  }
+  tex::addstr("\\en}");
+  tex::flushOutbuf();
+  if (f.multibarBars >= 2) tex::writeLine("\\advance\\barno" + fmt::plainInt(f.multibarBars - 1) + "%");
+}
+
+// A lifted whole rest is centred by its centring form ("\liftpausc").
+static std::string centredRest(std::string text) {
+  bool lifted = text.size() >= 11 && (text.compare(1, 9, "liftpause") == 0 || text.compare(1, 9, "liftPAuse") == 0);
+  if (lifted && text[10] != 'p') text[9] = 'c';
+  return text;
+}
+
+// Whole-bar rests: centred in the bar at the next bar line, one
+// "\centerbar" per staff that has them.
+static void writeWholeBarRests() {
+  int lastStaff = 0;
+  for (int iv = 1; iv <= setup.nv; ++iv)
+    for (int k = 1; k <= notes.nvmx[at(iv)]; ++k)
+      if (barasm.wholerest[at(notes.ivmx[at(iv)][at(k)])]) lastStaff = iv;
+  if (lastStaff == 0) return;
+  tex::flushOutbuf();
+  tex::addstr("\\def\\atnextbar{\\znotes");
+  for (int iv = 1; iv <= lastStaff; ++iv) {
+    if (iv > 1) tex::addstr(separatorBefore(iv));
+    std::string rests;
+    for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+      int ivx = notes.ivmx[at(iv)][at(k)];
+      if (!barasm.wholerest[at(ivx)]) continue;
+      if (barwr.restFermata[at(ivx)]) rests += "\\fermataup7";
+      rests += centredRest(barwr.restText[at(ivx)]);
+    }
+    if (!rests.empty()) tex::addstr("\\centerbar{" + rests + "}");
+  }
+  tex::addstr("\\en}");
+  tex::flushOutbuf();
+}
+
+// The bar's sections, group by group: the segno and clef lines that open
+// a group, its "\pnotes" with the space per step, its extra-space
+// requests, a bar line inside the bar, then staff after staff and voice
+// after voice; after the last group what the next bar line must set.
+void makeabar(const BarWriteFrame& f) {
+  resetBarWriterBar();
+  tex::lastOctave = 0;
+  refuseUnsupported();
+  for (int g = 1; g <= barasm.ngrp; ++g) {
+    sp.barEndFlag = false;
+    int j1 = barasm.grpfirst[at(g)];
+    bool clefGroup = testbit(slurw(eventVoice(j1), eventNote(j1)), 15);
+    if (clefGroup) writeGroupClefs(g);
+    tex::flushOutbuf();
+    tex::addstr("\\pnotes{" + sectionSpace(groupSpace(g)) + "}");
+    spacePass(g, clefGroup);
+    if (g > 1) writeMidBarLine(g);
+    for (int iv = 1; iv <= setup.nv; ++iv) {
+      for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+        int ivx = notes.ivmx[at(iv)][at(k)];
+        if (k == 2) tex::addstr("\\nextvoice");
+        else if (iv > 1) tex::addstr(separatorBefore(iv));
+        writeVoice(g, ivx, clefGroup);
+      }
+    }
+    tex::addstr("\\en");
+    tex::flushOutbuf();
+  }
+  leaveForNextBar();
+  if (f.multibarBars > 0) writeMultibarRest(f);
+  else writeWholeBarRests();
+}
+
+}  // namespace bar
