@@ -292,7 +292,9 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
     key = kc.key;
   }
   if (last) f += 4.5 / ms;
-  if (first) f += 0.72;
+  // The opening time signature: the installed MusiXTeX sets it in 0.84
+  // musicsize (0.72 left every first system some 2 points too wide).
+  if (first) f += 0.84;
   for (int ib = ib1; ib <= ib2; ++ib) {
     if (spacing.meterbar[at(ib)]) f += 0.72;
     f += score.fixwidth[at(ib)] / ms;

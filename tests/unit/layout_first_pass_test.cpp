@@ -237,8 +237,8 @@ TEST(Records, OneSystemPieceInItsForms) {
   run.joblen = 4;
   measureWholeNotes(1);
   layout::decideLayout();
-  // F = 0.1 + 0.8 + 0.225 + 0.72 = 1.845; A = 524 - 36.9 - 0.4 = 486.7;
-  // E = 1 + 5.65685 = 6.65685; elemskip = 486.7 / 6.65685 = 73.1126.
+  // F = 0.1 + 0.8 + 0.225 + 0.84 = 1.965; A = 524 - 39.3 - 0.4 = 484.3;
+  // E = 1 + 5.65685 = 6.65685; elemskip = 484.3 / 6.65685 = 72.7522.
   // Page: a = 0.75, m = 148 - 4 = 144: sysgap 96, staffdist 208.348 + 4.
   std::vector<std::string> want = {
       "tune",
@@ -248,12 +248,12 @@ TEST(Records, OneSystemPieceInItsForms) {
       " 1 524 740 1",
       " 1 96 212.346",
       "    1",
-      " 0.73113E+02",
-      "    1   0.566E+01   0.184E+01   0.000E+00   0.000E+00   0.100E+01",
+      " 0.72752E+02",
+      "    1   0.566E+01   0.196E+01   0.000E+00   0.000E+00   0.100E+01",
       "    0",
   };
   EXPECT_EQ(layout::recordLines(), want);
-  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 73.113);  // the values as the forms carry them
+  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 72.752);  // the values as the forms carry them
   EXPECT_DOUBLE_EQ(records.system[1].elastic, 5.66);
 }
 
