@@ -106,6 +106,14 @@ static void closeSystem() {
   double w = records.linewidth * (1.0 - sp.fracindent);
   double fill = (w - setup.musicsize * s.fixed - 0.4 * s.nbars - sp.fixedSum) /
                 (records.barspace * s.nbars + s.elastic - sp.roomSum);
+  // Extra space asked for inside the bars can take more than the line has:
+  // the system then keeps a tenth of its planned elemskip and runs long,
+  // rather than getting a negative one that TeX would turn into garbage.
+  if (!(fill > 0.1 * s.elemskip)) {
+    if (run.texon && !run.optimize)
+      driver::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    fill = 0.1 * s.elemskip;
+  }
   sp.sysfill[at(sp.isyst)] = fill;
   texout.systemSkips.push_back(fill);
   for (const AskRequest& a : sp.sysAsk) {
