@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "accidentaloptions.h"
 #include "bar/bar_assembly.h"
 #include "barclefs.h"
 #include "bardisplay.h"
+#include "beamstate.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
@@ -331,6 +333,8 @@ void secondPass(bool final) {
   resetTexOutPass();
   resetSecondPassPass();
   resetBarDisplayPass();
+  resetBeamWriterPass();
+  resetAccidentalOptionsPass();
 
   input::readSetup();
   resetScoreLayoutPass();
