@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "accidentaloptions.h"
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
 #include "barclefs.h"
 #include "bardisplay.h"
+#include "beamstate.h"
 #include "blockstate.h"
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
@@ -387,6 +389,8 @@ void secondPass(bool final) {
   resetScoreCommandsPass();
   resetSecondPassPass();
   resetBarDisplayPass();
+  resetBeamWriterPass();
+  resetAccidentalOptionsPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.

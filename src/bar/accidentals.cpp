@@ -1,0 +1,58 @@
+#include "bar/accidentals.h"
+
+#include <cstdlib>
+
+#include "accidentaloptions.h"
+#include "driver/diagnostics.h"
+#include "format/fixed_format.h"
+#include "input/bit_fields.h"
+#include "tex/note_helpers.h"
+
+AccidentalOptions accopt;
+
+void resetAccidentalOptionsPass() {
+  accopt.accfit = 0.9;
+  accopt.accwidth = 0.7;
+  accopt.bigAccidentals = false;
+  accopt.dotsMoved = false;
+}
+
+namespace bar {
+
+std::string accidentalName(int code) {
+  switch (code) {
+    case 1: return "fl";
+    case 2: return "sh";
+    case 3: return "na";
+    case 5: return "dfl";
+    case 6: return "dsh";
+    default: break;
+  }
+  driver::consoleOut("bad accidental: " + std::to_string(code));
+  return "";
+}
+
+// A shift wraps the accidental in "\loffset{d}{...}" or "\roffset{d}{...}",
+// d the shift in note-head widths with two decimals; a vertical shift moves
+// only the sign, not the note.
+std::string accidentalText(int h, int v, std::uint32_t code, int level, int middleLine, bool cautionary) {
+  std::string name = accidentalName(input::getbits(code, 3, 0));
+  if (name.empty()) return "";
+  std::string text = "\\";
+  if (h != 0) {
+    double d = std::abs(h) * 0.05;
+    text += h < 0 ? "loffset{" : "roffset{";
+    text += d >= 1.0 ? fmt::fixedReal(d, 4, 2) : fmt::fixedReal(d, 3, 2);
+    text += "}{\\";
+  }
+  if (input::testbit(code, 3)) text += "big";
+  if (cautionary) text += "c";
+  text += name;
+  std::string pitch = tex::noteLetter(v != 0 ? level + v - 32 : level, middleLine);
+  if (pitch.size() == 1) text += ' ';
+  text += pitch;
+  if (h != 0) text += "}";
+  return text;
+}
+
+}  // namespace bar

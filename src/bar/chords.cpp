@@ -1,0 +1,500 @@
+#include "bar/chords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+
+#include "accidentaloptions.h"
+#include "bar/accidentals.h"
+#include "barassembly.h"
+#include "driver/diagnostics.h"
+#include "input/bit_fields.h"
+#include "notestore.h"
+#include "setup.h"
+#include "tex/note_helpers.h"
+#include "tex/tex_output.h"
+
+namespace bar {
+
+using input::getbits;
+using input::setbit;
+using input::setbits;
+using input::testbit;
+
+ChordNoteLinks chordLinks{nullptr, nullptr, nullptr, nullptr};
+
+static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
+static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
+static int chordLevel(int k) { return getbits(crdat(k), 7, 12); }
+
+static bool belongsTo(int k, int ivx, int ip) {
+  return getbits(crdat(k), 8, 0) == ip && getbits(crdat(k), 4, 8) == ivx;
+}
+
+void findChord(int ivx, int ip, int& first, int& last) {
+  first = 0;
+  for (int k = 1; k <= notes.ncrd; ++k)
+    if (belongsTo(k, ivx, ip)) {
+      first = k;
+      break;
+    }
+  if (first == 0) {
+    driver::msgout("");
+    driver::internalError("Failed to find first chord note. Send source to Dr. Kep");
+  }
+  last = first;
+  while (last < notes.ncrd && belongsTo(last + 1, ivx, ip)) ++last;
+  if (last > limits::maxChordNotes) driver::internalError("Failed to find last chord note. Send source to Dr. Kep!");
+}
+
+int chordHeadLevel(int ivx, int ip, int k) {
+  int main = notes.nolev[at(ivx)][at(ip)];
+  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
+  int level = chordLevel(k);
+  if ((testbit(accw, 30) && level == main - 1) || (testbit(accw, 31) && level == main + 1)) return main;
+  return level;
+}
+
+// The main note's head after an exchange for a second.
+static int mainHeadLevel(int ivx, int ip) {
+  int level = notes.nolev[at(ivx)][at(ip)];
+  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
+  if (testbit(accw, 30)) return level - 1;
+  if (testbit(accw, 31)) return level + 1;
+  return level;
+}
+
+//--------------------------------------------------------------------------
+// The working tables of one chord
+
+constexpr int chordLevels = 88;  // levels 1..88 of the level table
+constexpr int maxChordAccidentals = limits::maxChordNotes + 1;
+constexpr int maxPermutedAccidentals = 7;  // more are placed in chord order: 8! orders are too many to try
+
+// One accidental of the chord: the main note's (note 0) or chord note k's.
+struct ChordAccidental {
+  int note;       // 0 the main note, else its chord-table index
+  int level;      // its note's own level
+  int code;       // accidental code 1..7
+  int rank;       // 1 for the highest accidental, counting down the chord
+  bool autoShift; // the "A" option: placed automatically, then moved by its given shift
+  double correction;  // that given shift, note-head widths
+};
+
+// An accidental's outline on one side: the bands of levels (relative to its
+// note) and the x of its edge there (relative to its place).
+struct ProfileBand {
+  double from, to, x;
+};
+struct Profile {
+  int nbands;
+  std::array<ProfileBand, 3> band;
+};
+
+// The kind of a code: 1 flat, 2 sharp, 3 natural, 0 double accidentals
+// (never moved, never in the way).
+static int kindOf(int code) {
+  switch (code) {
+    case 1: return 1;
+    case 2: case 7: return 2;
+    case 3: case 9: return 3;
+    default: return 0;
+  }
+}
+
+static const Profile rightProfile[4] = {
+    {0, {}},
+    {2, {{{-1.4, 0.96, -0.05}, {0.96, 3.15, -0.75}, {}}}},
+    {3, {{{-2.9, -1.04, -0.38}, {-1.04, 1.64, -0.2}, {1.64, 2.9, -0.38}}}},
+    {2, {{{-3.0, 1.48, -0.34}, {1.48, 3.0, -0.8}, {}}}},
+};
+static const Profile leftProfile[4] = {
+    {0, {}},
+    {1, {{{-1.4, 3.15, -1.0}, {}, {}}}},
+    {3, {{{-2.9, -1.64, -1.02}, {-1.64, 1.04, -1.2}, {1.04, 2.9, -1.02}}}},
+    {2, {{{-3.0, -1.48, -0.6}, {-1.48, 3.0, -1.04}, {}}}},
+};
+
+// The left edge of what is already placed, level by level: breakpoints
+// sorted by level, each holding its x from its level up to the next one's.
+// Owners: -1 the plain note heads, -2 a head shifted left, 0 the main
+// note's accidental, k chord note k's accidental.
+// Every band adds at most two breakpoints: two per head notch, six per accidental.
+constexpr int maxOutline = 8 * maxChordAccidentals + 1;
+struct Outline {
+  int n;
+  std::array<double, maxOutline + 1> level;
+  std::array<double, maxOutline + 1> x;
+  std::array<int, maxOutline + 1> owner;
+};
+
+static double sectionTop(const Outline& o, int i) { return i < o.n ? o.level[at(i + 1)] : 1.0e9; }
+
+// Splits the section that holds level y so that a breakpoint stands at y.
+static void splitAt(Outline& o, double y) {
+  int i = 0;
+  for (int j = 1; j <= o.n; ++j)
+    if (o.level[at(j)] <= y) i = j;
+  if (i == 0) {
+    driver::consoleOut("Oops2!");
+    driver::errstop();
+  }
+  if (o.level[at(i)] == y) return;
+  if (o.n >= maxOutline || i + 1 > o.n + 1) {
+    driver::consoleOut("Ugh0! in crdaccs");
+    driver::errstop();
+  }
+  for (int j = o.n; j > i; --j) {
+    o.level[at(j + 1)] = o.level[at(j)];
+    o.x[at(j + 1)] = o.x[at(j)];
+    o.owner[at(j + 1)] = o.owner[at(j)];
+  }
+  o.level[at(i + 1)] = y;
+  o.x[at(i + 1)] = o.x[at(i)];
+  o.owner[at(i + 1)] = o.owner[at(i)];
+  ++o.n;
+}
+
+// Levels from..to now reach left to x (where they did not already reach
+// farther), held by owner.
+static void insertBand(Outline& o, double from, double to, double x, int owner) {
+  splitAt(o, from);
+  splitAt(o, to);
+  for (int i = 1; i <= o.n; ++i)
+    if (o.level[at(i)] >= from && o.level[at(i)] < to && x < o.x[at(i)]) {
+      o.x[at(i)] = x;
+      o.owner[at(i)] = owner;
+    }
+}
+
+struct ChordTables {
+  int ivx, ip;
+  int first, last;  // chord-table indices of the chord notes
+  bool keepOrder;   // "Ao": accidentals in chord order, no trial orders
+  int nacc;
+  std::array<ChordAccidental, maxChordAccidentals + 1> acc;  // [1..nacc], in list order
+  int highest;      // highest level among the listed accidentals
+  Outline start;    // the outline before any accidental: heads, and notches of left-shifted heads
+};
+
+// The given shift field of a listed accidental, and its store.
+static int shiftField(const ChordTables& t, const ChordAccidental& a) {
+  return a.note == 0 ? getbits(notes.accw[at(t.ivx)][at(t.ip)], 7, 10) : getbits(crdacc(a.note), 7, 20);
+}
+static void setShiftField(const ChordTables& t, const ChordAccidental& a, int field) {
+  if (a.note == 0) setbits(notes.accw[at(t.ivx)][at(t.ip)], 7, 10, field);
+  else setbits(crdacc(a.note), 7, 20, field);
+}
+
+static int rankOfOwner(const ChordTables& t, int owner) {
+  if (owner < 0) return 0;
+  for (int i = 1; i <= t.nacc; ++i)
+    if (t.acc[at(i)].note == owner) return t.acc[at(i)].rank;
+  return 0;
+}
+
+// Places the accidentals in the given order, each as far right as the
+// outline lets its right profile go (x = 0 is its normal place), then adds
+// its left profile to the outline.  The score of the order is the sum of
+// the squares of the shifts.  A trial rejects the order (score 1000) when an
+// accidental had to move for anything but the accidental ranked just above
+// it (a head notch counting as rank 0) or, being the highest, for the plain
+// heads.  The final placement adds the "A" corrections and either stores
+// the shifts (store) or gives the leftmost shift, in twentieths of a
+// note-head width (co).
+static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidentals + 1>& order, bool trial,
+                         bool store, int& co) {
+  Outline o;
+  o.n = t.start.n;
+  for (int i = 1; i <= o.n; ++i) {
+    o.level[at(i)] = t.start.level[at(i)];
+    o.x[at(i)] = t.start.x[at(i)];
+    o.owner[at(i)] = t.start.owner[at(i)];
+  }
+  double score = 0.0, smallest = 0.0;
+  bool rejected = false;
+  for (int i = 1; i <= t.nacc; ++i) {
+    ChordAccidental& a = t.acc[at(order[at(i)])];
+    int kind = kindOf(a.code);
+    double x = 0.0;
+    int stopper = -1;
+    bool stopped = false;
+    const Profile& right = rightProfile[kind];
+    for (int b = 0; b < right.nbands; ++b) {
+      double lo = a.level + right.band[at(b)].from, hi = a.level + right.band[at(b)].to;
+      for (int s = 1; s <= o.n; ++s)
+        if (o.level[at(s)] < hi && sectionTop(o, s) > lo && o.x[at(s)] - right.band[at(b)].x < x) {
+          x = o.x[at(s)] - right.band[at(b)].x;
+          stopper = o.owner[at(s)];
+          stopped = true;
+        }
+    }
+    score += x * x;
+    if (trial && !t.keepOrder && stopped && std::fabs(x) > 0.0001) {
+      bool byHeads = stopper == -1 && a.level == t.highest;
+      if (byHeads || rankOfOwner(t, stopper) != a.rank - 1) rejected = true;
+    }
+    if (!trial) {
+      if (a.autoShift) x += a.correction;
+      if (store) {
+        if (x >= -5.35) {
+          setShiftField(t, a, static_cast<int>(std::lround((x + 5.35) * 20.0)));
+        } else {
+          driver::msgout("");
+          driver::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+        }
+      }
+      smallest = std::min(smallest, x);
+    }
+    const Profile& left = leftProfile[kind];
+    for (int b = 0; b < left.nbands; ++b)
+      insertBand(o, a.level + left.band[at(b)].from, a.level + left.band[at(b)].to, x + left.band[at(b)].x, a.note);
+  }
+  co = static_cast<int>(std::lround(-20.0 * smallest));
+  return rejected ? 1000.0 : score;
+}
+
+// Accidental list and ranks: the main note's accidental first, then the
+// chord notes' in table order.  A new accidental ranks one below every
+// listed one above it and pushes every listed one below it down a rank.
+static void listAccidentals(ChordTables& t) {
+  std::uint32_t accw = notes.accw[at(t.ivx)][at(t.ip)];
+  t.nacc = 0;
+  t.highest = -1000;
+  auto add = [&](int note, int level, int code, bool autoShift) {
+    ChordAccidental& a = t.acc[at(++t.nacc)];
+    a = ChordAccidental{note, level, code, 1, autoShift, 0.0};
+    if (!t.keepOrder)
+      for (int i = 1; i < t.nacc; ++i) {
+        ChordAccidental& other = t.acc[at(i)];
+        if (other.level > level) ++a.rank;
+        else if (other.level < level) ++other.rank;
+      }
+    t.highest = std::max(t.highest, level);
+  };
+  int mainCode = getbits(accw, 3, 0);
+  if (mainCode != 0) add(0, notes.nolev[at(t.ivx)][at(t.ip)], mainCode, testbit(accw, 29));
+  for (int k = t.first; k <= t.last; ++k)
+    if (testbit(crdat(k), 19)) add(k, chordLevel(k), getbits(crdat(k), 3, 20), testbit(crdat(k), 29));
+  if (!t.keepOrder)
+    for (int i = 1; i <= t.nacc; ++i)
+      if (t.acc[at(i)].note != 0) setbits(crdacc(t.acc[at(i)].note), 3, 27, std::min(t.acc[at(i)].rank, 7));
+}
+
+// Seconds: with the stem up the upper head of each second goes right of the
+// stem, with the stem down the lower head goes left, scanning from the
+// stem's end of the chord.  A main note that would move trades heads with
+// its chord note instead, since only chord notes can be shifted.  Runs once
+// per chord: the side bits it sets mark it as done.
+static void placeSeconds(const ChordTables& t, const std::array<int, chordLevels + 2>& table, char stemSide) {
+  std::uint32_t& accw = notes.accw[at(t.ivx)][at(t.ip)];
+  std::uint32_t& restw = notes.restw[at(t.ivx)][at(t.ip)];
+  if (testbit(restw, 20) || testbit(restw, 27)) return;
+  if (stemSide == 'u') {
+    setbit(restw, 20);
+    for (int l = 1; l < chordLevels;) {
+      if (table[at(l)] == 0 || table[at(l + 1)] == 0) {
+        ++l;
+        continue;
+      }
+      if (table[at(l + 1)] > 0) {
+        setbit(crdat(table[at(l + 1)]), 24);
+      } else {
+        setbit(accw, 30);
+        setbit(crdat(table[at(l)]), 24);
+      }
+      l += 2;
+    }
+  } else {
+    setbit(restw, 27);
+    for (int l = chordLevels; l > 1;) {
+      if (table[at(l)] == 0 || table[at(l - 1)] == 0) {
+        --l;
+        continue;
+      }
+      if (table[at(l - 1)] > 0) {
+        setbit(crdat(table[at(l - 1)]), 23);
+      } else {
+        setbit(accw, 31);
+        setbit(crdat(table[at(l)]), 23);
+      }
+      l -= 2;
+    }
+  }
+}
+
+// The outline before any accidental: the heads at x = 0, and a notch of 1.2
+// head widths for every head left of the stem (a chord with its stem down).
+static void startOutline(ChordTables& t) {
+  Outline& o = t.start;
+  o.n = 1;
+  o.level[1] = -1.0e9;
+  o.x[1] = 0.0;
+  o.owner[1] = -1;
+  if (!testbit(notes.restw[at(t.ivx)][at(t.ip)], 27)) return;
+  if (testbit(notes.beamw[at(t.ivx)][at(t.ip)], 8)) {
+    double l = mainHeadLevel(t.ivx, t.ip);
+    insertBand(o, l - 1.0, l + 1.0, -1.2, -2);
+  }
+  for (int k = t.first; k <= t.last; ++k)
+    if (testbit(crdat(k), 23)) {
+      double l = chordHeadLevel(t.ivx, t.ip, k);
+      insertBand(o, l - 1.0, l + 1.0, -1.2, -2);
+    }
+}
+
+static int levelIndex(int level) {
+  if (level < 1 || level > chordLevels)
+    driver::internalError("Chord note level " + std::to_string(level) + " is outside the chord table (1-88)");
+  return level;
+}
+
+// The placement: given shifts are kept when no accidental of the chord has
+// the "A" option (co from the farthest one); with "A" the others lose
+// their given shifts and everything is placed automatically, the "A" ones
+// then moved by what was given.  Automatic placement tries every order of
+// the accidentals and keeps the one with the smallest score (the first of
+// equals), or keeps chord order with "Ao".
+int prepareChord(int ivx, int ip, char stemSide, bool store) {
+  ChordTables t;
+  t.ivx = ivx;
+  t.ip = ip;
+  findChord(ivx, ip, t.first, t.last);
+  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
+  t.keepOrder = testbit(accw, 28);
+
+  std::array<int, chordLevels + 2> table{};
+  table[at(levelIndex(notes.nolev[at(ivx)][at(ip)]))] = -1;
+  for (int k = t.first; k <= t.last; ++k) table[at(levelIndex(chordLevel(k)))] = k;
+  listAccidentals(t);
+  placeSeconds(t, table, stemSide);
+  if (t.nacc == 0) return 0;
+  startOutline(t);
+
+  bool anyGiven = false, anyAuto = false;
+  for (int i = 1; i <= t.nacc; ++i) {
+    anyGiven = anyGiven || shiftField(t, t.acc[at(i)]) != 0;
+    anyAuto = anyAuto || t.acc[at(i)].autoShift;
+  }
+  std::array<int, maxChordAccidentals + 1> order{};
+  std::iota(order.begin() + 1, order.begin() + 1 + t.nacc, 1);
+  int co = 0;
+  if (anyGiven && !anyAuto) {
+    if (!t.keepOrder) {
+      co = -1000;
+      for (int i = 1; i <= t.nacc; ++i) {
+        int field = shiftField(t, t.acc[at(i)]);
+        if (field != 0) co = std::max(co, 107 - field);
+      }
+      return co;
+    }
+    placeOrder(t, order, false, store, co);
+    return co;
+  }
+  if (anyAuto)
+    for (int i = 1; i <= t.nacc; ++i) {
+      ChordAccidental& a = t.acc[at(i)];
+      int field = shiftField(t, a);
+      if (!a.autoShift) setShiftField(t, a, 0);
+      else if (field != 0) a.correction = (field - 107) * 0.05;
+    }
+  if (t.keepOrder || t.nacc > maxPermutedAccidentals) {
+    placeOrder(t, order, false, store, co);
+    return co;
+  }
+  std::array<int, maxChordAccidentals + 1> best = order;
+  double bestScore = 0.0;
+  int tries = 0;
+  do {
+    if (++tries > 5041) driver::internalError("Should not BEEEEEE here!");
+    int unused = 0;
+    double score = placeOrder(t, order, true, false, unused);
+    if (tries == 1 || score < bestScore) {
+      bestScore = score;
+      best = order;
+    }
+  } while (std::next_permutation(order.begin() + 1, order.begin() + 1 + t.nacc));
+  placeOrder(t, best, false, store, co);
+  return co;
+}
+
+//--------------------------------------------------------------------------
+// Writing the chord notes
+
+int writtenDuration(int ivx, int ip) {
+  int d = notes.notedur[at(ivx)][at(ip)];
+  bool member = d == 0 || (ip >= 2 && notes.notedur[at(ivx)][at(ip - 1)] == 0);
+  if (!member) return d;
+  int m = barasm.beammult[at(ivx)][at(ip)];
+  return m <= 4 ? 1 << (4 - m) : 1;
+}
+
+static bool isPowerOfTwo(int t) { return t > 0 && (t & (t - 1)) == 0; }
+
+// A chord note is a zero-width head: "z" in place, "l" or "r" when it sits
+// on the other side of the stem, with the main note's value and dots.
+static std::string headMacro(int k, int duration, std::uint32_t accw, std::uint32_t slurw) {
+  if (duration == 128) return "\\zbreve";
+  std::string text = "\\";
+  text += testbit(crdat(k), 23) ? 'l' : testbit(crdat(k), 24) ? 'r' : 'z';
+  text += duration < 32 ? 'q' : duration < 64 ? 'h' : 'w';
+  bool dotted = !isPowerOfTwo(duration) || testbit(accw, 27);
+  if (dotted) text += testbit(slurw, 3) && !testbit(accw, 27) ? "pp" : "p";
+  return text;
+}
+
+void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
+  int first = 0, last = 0;
+  findChord(ivx, ip, first, last);
+  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
+  std::uint32_t slurw = notes.slurw[at(ivx)][at(ip)];
+  int iv = barasm.staffOf[at(ivx)];
+  bool dottedMain = !isPowerOfTwo(duration) || testbit(accw, 27);
+  bool movesDots = accopt.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
+  int midiNotes = 0;
+  for (int k = first; k <= last; ++k) {
+    int level = chordHeadLevel(ivx, ip, k);
+    // Dots on a line of a two-voice staff's upper voice move out of the other voice's way.
+    if (movesDots && (level - middleLine) % 2 == 0) {
+      if (!testbit(crdat(k), 26)) {
+        if (chordLinks.dot) chordLinks.dot(ivx, ip, k, level, -2.0, 0.0);
+      } else {
+        setbits(crdacc(k), 7, 0, getbits(crdacc(k), 7, 0) - 20);
+      }
+    }
+    if (testbit(crdat(k), 26) && chordLinks.dot)
+      chordLinks.dot(ivx, ip, k, level, (getbits(crdacc(k), 7, 0) - 64) * 0.1, (getbits(crdacc(k), 7, 7) - 64) * 0.1);
+    if (notes.crdorn[at(k)] != 0 && chordLinks.ornaments) chordLinks.ornaments(ivx, ip, k, level);
+    if (testbit(crdat(k), 25) && chordLinks.arpeggio) chordLinks.arpeggio(ivx, ip, k, level);
+
+    std::string text;
+    if (testbit(crdat(k), 19) && !testbit(crdat(k), 27)) {
+      // The accidental stands at the chord note's own pitch, also when its
+      // head traded places with the main note's.
+      int field = getbits(crdacc(k), 7, 20);
+      std::uint32_t code = static_cast<std::uint32_t>(getbits(crdat(k), 3, 20));
+      if (accopt.accfit != accfitNever) setbit(code, 3);
+      text += accidentalText(field != 0 ? field - 107 : 0, getbits(crdacc(k), 6, 14), code, chordLevel(k), middleLine,
+                             testbit(crdat(k), 31));
+    }
+    text += headMacro(k, duration, accw, slurw);
+    std::string pitch = tex::noteLetter(level, middleLine);
+    if (pitch.size() == 1) text += ' ';
+    text += pitch;
+    tex::addstr(text);
+
+    if (chordLinks.midiNote) {
+      if (++midiNotes > 20) {
+        driver::msgout("");
+        driver::internalError("21 chord notes is too many for midi processor");
+      }
+      chordLinks.midiNote(ivx, ip, k, level);
+    }
+  }
+}
+
+}  // namespace bar

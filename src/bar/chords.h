@@ -1,0 +1,63 @@
+// Chords: a main note (stem, beam, duration) and the chord notes the chord
+// table holds for it.  Before a chord is written its seconds get their
+// heads on the two sides of the stem and its accidentals are placed clear
+// of each other and of the heads; then its chord notes are written as
+// zero-width heads ahead of the main note.
+#pragma once
+
+namespace bar {
+
+// Chord-table indices [first, last] of the chord notes of main note ip of
+// voice ivx.  Stops with an internal error when there are none.
+// reads: notes.ncrd, notes.crdat
+void findChord(int ivx, int ip, int& first, int& last);
+
+// The level a chord note's head is printed at: its own, or the main note's
+// when the two exchanged heads for a second (accw bit 30 or 31).
+// reads: notes
+int chordHeadLevel(int ivx, int ip, int k);
+
+// Prepares the chord of main note ip of voice ivx with its stem on side
+// stemSide ('u' or 'l'):
+//   - the first time, decides which heads of seconds go to the other side of
+//     the stem (crdat bits 23/24, the main note's accw bits 30/31, restw bit
+//     20 for "u", 27 for "l");
+//   - ranks the chord's accidentals from the top (crdacc bits 27-29);
+//   - places the accidentals.  With store off it returns co, how far the
+//     leftmost accidental moves left, in twentieths of a note-head width
+//     (the bar writer's space pass); with store on it writes every
+//     accidental's horizontal shift field (accw bits 10-16, crdacc bits
+//     20-26) and returns the same co (the writing pass).
+// reads: notes; writes: the bits above
+int prepareChord(int ivx, int ip, char stemSide, bool store);
+
+// Writes the chord notes of main note ip of voice ivx, in table order, to
+// the output line (tex::addstr), before the main note's own text: for each
+// its dots and ornaments (through chordLinks), its arpeggio, its
+// accidental, its head ("zq", "lh", "rw", "zbreve", ...) and pitch letter.
+// duration: the value the main note is written with, in ticks (its notedur;
+// for an xtuplet member the value its beam gives, bar::writtenDuration).
+// middleLine: the staff's middle line at the note.
+// reads: notes, accopt; writes: the output line, crdacc dot fields (option
+// "Ad"), tex::lastOctave
+void writeChordNotes(int ivx, int ip, int duration, int middleLine);
+
+// The value in ticks a note is written with: its notedur, except inside an
+// xtuplet (notedur 0, or the xtuplet's last note, which holds the total),
+// where it is 2^(4 - beam multiplicity).
+// reads: notes, barasm.beammult
+int writtenDuration(int ivx, int ip);
+
+// What the chord writer hands to writers of other parts, one call per chord
+// note k (chord-table index); a null entry writes nothing.  Each appends its
+// own text to the output line.
+struct ChordNoteLinks {
+  void (*dot)(int ivx, int ip, int k, int level, double x, double y);  // a moved dot: x head widths, y levels
+  void (*ornaments)(int ivx, int ip, int k, int level);  // the chord note's ornaments (crdorn not 0)
+  void (*arpeggio)(int ivx, int ip, int k, int level);   // an arpeggio ends at the chord note (crdat bit 25)
+  void (*midiNote)(int ivx, int ip, int k, int level);   // the chord note for the MIDI collector; null when MIDI is off
+};
+
+extern ChordNoteLinks chordLinks;
+
+}  // namespace bar
