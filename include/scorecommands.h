@@ -12,6 +12,9 @@
 
 #include "capacities.h"
 
+// The accidental fit margin of "As": no accidental ever fits before its note.
+constexpr double accfitNever = 1000000.0;
+
 // Texts of a title block or header: at most this many characters are kept.
 constexpr int titleTextLength = 120;
 constexpr int headerTextLength = 80;

@@ -2,20 +2,10 @@
 
 #include <cstdlib>
 
-#include "accidentaloptions.h"
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
 #include "input/bit_fields.h"
 #include "tex/note_helpers.h"
-
-AccidentalOptions accopt;
-
-void resetAccidentalOptionsPass() {
-  accopt.accfit = 0.9;
-  accopt.accwidth = 0.7;
-  accopt.bigAccidentals = false;
-  accopt.dotsMoved = false;
-}
 
 namespace bar {
 

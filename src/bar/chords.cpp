@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string>
 
-#include "accidentaloptions.h"
+#include "scorecommands.h"
 #include "bar/accidentals.h"
 #include "barassembly.h"
 #include "driver/diagnostics.h"
@@ -454,7 +454,7 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
   std::uint32_t slurw = notes.slurw[at(ivx)][at(ip)];
   int iv = barasm.staffOf[at(ivx)];
   bool dottedMain = !isPowerOfTwo(duration) || testbit(accw, 27);
-  bool movesDots = accopt.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
+  bool movesDots = cmds.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
   int midiNotes = 0;
   for (int k = first; k <= last; ++k) {
     int level = chordHeadLevel(ivx, ip, k);
@@ -477,7 +477,7 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
       // head traded places with the main note's.
       int field = getbits(crdacc(k), 7, 20);
       std::uint32_t code = static_cast<std::uint32_t>(getbits(crdat(k), 3, 20));
-      if (accopt.accfit != accfitNever) setbit(code, 3);
+      if (cmds.accfit != accfitNever) setbit(code, 3);
       text += accidentalText(field != 0 ? field - 107 : 0, getbits(crdacc(k), 6, 14), code, chordLevel(k), middleLine,
                              testbit(crdat(k), 31));
     }

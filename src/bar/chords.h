@@ -38,7 +38,7 @@ int prepareChord(int ivx, int ip, char stemSide, bool store);
 // duration: the value the main note is written with, in ticks (its notedur;
 // for an xtuplet member the value its beam gives, bar::writtenDuration).
 // middleLine: the staff's middle line at the note.
-// reads: notes, accopt; writes: the output line, crdacc dot fields (option
+// reads: notes, cmds; writes: the output line, crdacc dot fields (option
 // "Ad"), tex::lastOctave
 void writeChordNotes(int ivx, int ip, int duration, int middleLine);
 

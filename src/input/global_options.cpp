@@ -101,7 +101,7 @@ void cmd::readGlobalOptions() {
         c = readPostscriptOption();
         continue;
       case 'r': tex::writeLine("\\relativeaccid%"); break;
-      case 's': cmds.accfit = 1000000.0; break;
+      case 's': cmds.accfit = accfitNever; break;
       case 'S': readStaffSizes(); break;
       case 'v': cmds.largeFormAllowed = !cmds.largeFormAllowed; break;
       default: inputError(in.iccount, "After \"A\" must follow one of the letters abdeiIoprsS!");

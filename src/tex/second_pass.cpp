@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "accidentaloptions.h"
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
 #include "barclefs.h"
@@ -390,7 +389,6 @@ void secondPass(bool final) {
   resetSecondPassPass();
   resetBarDisplayPass();
   resetBeamWriterPass();
-  resetAccidentalOptionsPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.

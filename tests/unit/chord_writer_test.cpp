@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "accidentaloptions.h"
+#include "scorecommands.h"
 #include "bar/accidentals.h"
 #include "bar/chords.h"
 #include "beam_voice.h"
@@ -132,19 +132,19 @@ TEST(ChordWriter, HeadsOfEveryValueAndTheFitRule) {
     assembleBar(1);
     if (h.doubleDot) setbit(notes.slurw[1][1], 3);
     if (h.shrink) setbit(notes.accw[1][1], 27);
-    resetAccidentalOptionsPass();
+    resetScoreCommandsPass();
     texout.outbuf.clear();
     tex::lastOctave = 0;
     bar::writeChordNotes(1, 1, h.ticks, 35);
     EXPECT_EQ(texout.outbuf, h.text) << h.ticks;
   }
   // With "As" nothing fits before its note: no big chord accidentals.
-  accopt.accfit = accfitNever;
+  cmds.accfit = accfitNever;
   texout.outbuf.clear();
   tex::lastOctave = 0;
   bar::writeChordNotes(1, 1, 16, 35);
   EXPECT_EQ(texout.outbuf, "\\sh e\\zq e");
-  resetAccidentalOptionsPass();
+  resetScoreCommandsPass();
 }
 
 TEST(Accidentals, TextForms) {
