@@ -35,6 +35,11 @@ struct BarWriter {
   std::array<double, limits::maxStaves + 1> clefSpace;  // clefSpace[iv]: points a clef sign is moved left, 0 none
   double repeatTime;     // time of a mid-bar repeat of voice 1 in the bar, ticks; -1 when none
   double keyChangeTime;  // time of a mid-bar key change of voice 1, ticks; -1 when none
+  // Beams of each voice [ivx] as the bar's passes walk them.
+  PerVoice<int> spaceBeam;     // space pass: the voice's beam group it is at (1-based)
+  PerVoice<bool> spaceInBeam;  // space pass: inside that group
+  PerVoice<int> curBeam;       // writing pass: the voice's beam group it is at (1-based)
+  PerVoice<bool> inBeam;       // writing pass: a drawn beam of the voice is open
 };
 
 extern BarWriter barwr;

@@ -5,18 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "bar/accidentals.h"
 #include "bar/bar_assembly.h"
 #include "bar/beam_groups.h"
+#include "bar/chords.h"
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
+#include "beamstate.h"
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
 #include "input/bit_fields.h"
 #include "layoutrecords.h"
 #include "literals.h"
+#include "marks/beam_writer.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
+#include "scorecommands.h"
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
@@ -35,6 +40,10 @@ void resetBarWriterBar() {
   barwr.clefSpace.fill(0.0);
   barwr.repeatTime = -1.0;
   barwr.keyChangeTime = -1.0;
+  barwr.spaceBeam.fill(1);
+  barwr.spaceInBeam.fill(false);
+  barwr.curBeam.fill(1);
+  barwr.inBeam.fill(false);
 }
 
 namespace bar {
@@ -42,9 +51,7 @@ namespace bar {
 using input::getbits;
 using input::testbit;
 
-constexpr double tol = 0.001;      // every comparison of times allows this much
-constexpr double accwidth = 0.7;   // an accidental's width in note-head widths
-constexpr double accfit = 0.9;     // what an accidental must find free in front of its note, head widths
+constexpr double tol = 0.001;  // every comparison of times allows this much
 
 static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -110,9 +117,16 @@ constexpr std::uint32_t fermataBits = (1u << 10) | (1u << 14);
 // What a note needs that zub cannot write yet, or nullptr.  A fermata on a
 // whole-bar rest is written with the rest itself.
 static const char* unsupportedNeed(int ivx, int ip) {
-  std::uint32_t bw = beamw(ivx, ip), aw = accw(ivx, ip), sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
-  if (testbit(bw, 10)) return "chords";
-  if (getbits(aw, 3, 0) != 0) return "accidentals";
+  std::uint32_t bw = beamw(ivx, ip), sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
+  if (testbit(bw, 10)) {
+    int first = 0, last = 0;
+    findChord(ivx, ip, first, last);
+    for (int k = first; k <= last; ++k) {
+      if (notes.crdorn[at(k)] != 0) return "ornaments";
+      if (testbit(notes.crdat[at(k)], 25)) return "arpeggios";
+      if (testbit(notes.crdat[at(k)], 26)) return "shifted dots";
+    }
+  }
   if (testbit(sw, 0) || testbit(ow, 24)) return "slurs and ties";
   if (testbit(sw, 4) || testbit(bw, 29) || testbit(bw, 31)) return "grace notes";
   if (testbit(rw, 26)) return "dynamic marks";
@@ -209,16 +223,36 @@ static void spacePass(int g, bool clefGroup) {
     int ivx = eventVoice(j), ip = eventNote(j);
     int iv = staffOfVoice(ivx);
     double w = records.headwidth;
-    double a = accwidth * (testbit(ornw(ivx, ip), 31) ? 1.4 : 1.0);
+    double a = cmds.accwidth * (testbit(ornw(ivx, ip), 31) ? 1.4 : 1.0);
     double time = barasm.evtime[at(j)];
     bool first = ip == firstOf(ivx);
     int prev = ip - 1;
     std::uint32_t aw = accw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip), sw = slurw(ivx, ip);
     bool chord = isChord(ivx, ip);
 
+    // Beams and chords: a chord's stem side is its beam's, and its
+    // accidentals' offset comes from placing them (twentieths of a head).
+    std::size_t v = at(ivx);
+    int sb = barwr.spaceBeam[v];
+    if (sb <= barasm.nbeam[v] && ip == barasm.beamfirst[v][at(sb)]) barwr.spaceInBeam[v] = true;
+    int co = 0;
+    bool Cc = false;
+    if (chord) {
+      char side = barwr.spaceInBeam[v] ? barasm.beamside[v][at(sb)] : stemOf(ivx, ip);
+      co = prepareChord(ivx, ip, side, false);
+      Cc = getbits(aw, 3, 0) != 0 && !testbit(aw, 17);
+      int first = 0, last = 0;
+      findChord(ivx, ip, first, last);
+      for (int k = first; k <= last; ++k)
+        if (testbit(notes.crdat[at(k)], 19) && !testbit(notes.crdat[at(k)], 27)) Cc = true;
+    }
+    if (barwr.spaceInBeam[v] && sb <= barasm.nbeam[v] && ip == barasm.beamlast[v][at(sb)]) {
+      ++barwr.spaceBeam[v];
+      barwr.spaceInBeam[v] = false;
+    }
+
     bool accidental = !chord && getbits(aw, 3, 0) != 0 && !testbit(aw, 17);
     bool A = accidental || testbit(ow, 0);
-    bool Cc = false;  // a chord's accidentals: chords are refused before this pass
     bool R = testbit(ow, 27);
     bool graceBefore = testbit(sw, 4) && !testbit(beamw(ivx, ip), 29) && !testbit(beamw(ivx, ip), 31);
     bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), 29) || testbit(beamw(ivx, prev), 31));
@@ -279,7 +313,9 @@ static void spacePass(int g, bool clefGroup) {
 
     // How far the accidental stands left of its note.
     double s = 0.0;
-    if (A) {
+    if (chord) {
+      s = std::max(testbit(rw, 27) ? w : 0.0, co * 0.05 * w);
+    } else if (A) {
       int f = static_cast<int>(getbits(aw, 7, 10));
       int u = f > 0 && f < 108 ? 107 - f : 0;
       if (testbit(beamw(ivx, ip), 8)) u = std::max(u, 20);
@@ -290,7 +326,7 @@ static void spacePass(int g, bool clefGroup) {
     if (K) barwr.clefSpace[at(iv)] += s;
     if (!first && testbit(restw(ivx, prev), 27) && !isChord(ivx, prev)) total -= w;
 
-    double t = total + ((A || Cc) ? accfit * w : 0.0);
+    double t = total + ((A || Cc) ? cmds.accfit * w : 0.0);
     if (t < room * pts) {
       if (accidental) input::setbit(notes.accw[at(ivx)][at(ip)], 3);
     } else {
@@ -475,23 +511,76 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       if (off > 0) tex::addstr("\\off{" + offPoints(off) + "pt}");
     }
     if (testbit(sw, 16)) writeLiteral(ivx, ip);
+    int middle = tex::ncmid(iv, barasm.evtime[at(j)]);
+    int voices = notes.nvmx[at(iv)];
+    std::size_t v = at(ivx);
+    std::uint32_t aw = accw(ivx, ip), bw = beamw(ivx, ip);
+
+    // A beam starts (or starts again after a break) at this note; a leading
+    // rest of the group is all the start writes for its note.
+    int ib = barwr.curBeam[v];
+    bool justStarted = false;
+    if (ib <= barasm.nbeam[v] && (ip == barasm.beamfirst[v][at(ib)] || testbit(aw, 21))) {
+      if (testbit(restw(ivx, ip), 24)) {
+        marks::pickUpJumpedBeam(ivx);
+        barwr.inBeam[v] = true;
+      } else {
+        std::string start = marks::writeBeamStart(ivx, ip, ib, marks::BracketSpacing{0.0, 0.0, 0});
+        if (testbit(bw, 8)) start = "\\loff{" + start + "}";
+        else if (testbit(bw, 9)) start = "\\roff{" + start + "}";
+        tex::addstr(start);
+        if (beams.beamState[v] == 1 || beams.beamState[v] == 2) {
+          t += step;
+          continue;
+        }
+        barwr.inBeam[v] = true;
+        justStarted = true;
+      }
+    }
+    bool chord = isChord(ivx, ip);
+    if (chord) {
+      prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
+      writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
+      aw = accw(ivx, ip);
+    }
+
     // A fermata on a whole-bar rest goes with the rest to the next bar line.
     std::uint32_t ow = ornw(ivx, ip);
     bool wholeBar = isWholeBarRest(ivx, ip);
     if (wholeBar && (testbit(ow, 10) || testbit(ow, 14))) barwr.restFermata[at(ivx)] = true;
+
+    // The note's accidental, with its shifts; a head shifted left takes it along.
+    if (getbits(aw, 3, 0) != 0 && !testbit(aw, 17)) {
+      int field = getbits(aw, 7, 10);
+      int h = field != 0 ? field - 107 : 0;
+      if (testbit(bw, 8) && !chord) h -= 20;
+      tex::addstr(accidentalText(h, getbits(aw, 6, 4), aw, notes.nolev[v][at(ip)], middle, testbit(ow, 31)));
+    }
     writeStemLength(ivx, ip);
 
-    int middle = tex::ncmid(iv, barasm.evtime[at(j)]);
-    int voices = notes.nvmx[at(iv)];
-    if (wholeBar) {
+    std::string text;
+    if (barwr.inBeam[v]) {
+      if (ip == barasm.beamlast[v][at(ib)] || testbit(aw, 20)) {
+        text = marks::beamend(ivx, ip, ib);
+        if (!testbit(aw, 20)) {
+          marks::endBeamGroup(ivx);
+          ++barwr.curBeam[v];
+          barwr.inBeam[v] = false;
+        }
+      } else if (justStarted) {
+        text = marks::beamn1(ivx, ip, ib);
+      } else {
+        text = marks::writeBeamMiddle(ivx, ip, ib);
+      }
+    } else if (wholeBar) {
       barasm.wholerest[at(ivx)] = true;
       barwr.restText[at(ivx)] = marks::writenote(ivx, ip, middle, voices, setup.nv);
       t += barasm.frame.fullBar;
       continue;
+    } else {
+      text = marks::writenote(ivx, ip, middle, voices, setup.nv);
     }
-    std::string text = marks::writenote(ivx, ip, middle, voices, setup.nv);
     if (!text.empty()) {
-      std::uint32_t bw = beamw(ivx, ip);
       if (testbit(bw, 8)) text = "\\loff{" + text + "}";
       else if (testbit(bw, 9)) text = "\\roff{" + text + "}";
       tex::addstr(text);
@@ -598,6 +687,7 @@ static void writeWholeBarRests() {
 // after voice; after the last group what the next bar line must set.
 void makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
+  resetBeamWriterBar();
   tex::lastOctave = 0;
   refuseUnsupported();
   for (int g = 1; g <= barasm.ngrp; ++g) {

@@ -83,12 +83,13 @@ TEST(BarWriter, StavesVoicesSeparatorsAndFill) {
   }
 }
 
-// Sixteenths get the space of a sixteenth per step, 1.41 elemskips unsqueezed.
+// Sixteenths get the space of a sixteenth per step, 1.41 elemskips unsqueezed,
+// and the four of a beat one rising beam of two lines.
 TEST(BarWriter, SectionOfSixteenths) {
   auto tex = texOf(oneStaffScore("c14 d e f c4 c2 /\n"));
   auto bar = barText(tex, 1);
   ASSERT_FALSE(bar.empty());
-  EXPECT_EQ(bar[0], "\\pnotes{1.41}\\ccu c\\ccu d\\ccu e\\ccu f\\en%");
+  EXPECT_EQ(bar[0], "\\pnotes{1.41}\\ibbu1c1\\qb1c\\qb1d\\qb1e\\tbu1\\qb1f\\en%");
 }
 
 // Whole-bar rests are set at the next bar line: one "\atnextbar" for the bar,
@@ -188,8 +189,8 @@ TEST(BarWriter, BarsNeedingUnbuiltWritersAreRefused) {
     const char* body;
     const char* what;
   };
-  for (const Case& c : {Case{"c44 d e f | c44s d e f /\n", "accidentals yet (bar 2)"},
-                        Case{"c44 ze d e f /\n", "chords yet (bar 1)"}}) {
+  for (const Case& c : {Case{"c44 d e f | c44 s d e s f /\n", "slurs and ties yet (bar 2)"},
+                        Case{"c44 oT d e f /\n", "ornaments yet (bar 1)"}}) {
     ZubRun r = runScore(oneStaffScore(c.body));
     EXPECT_EQ(r.status, 1) << c.body;
     EXPECT_NE(r.console.find(std::string(" Sorry, ZUB cannot typeset ") + c.what + "!"), std::string::npos)

@@ -150,9 +150,7 @@ TEST(NoteMessages, WarningsLetTheRunGoOn) {
 }
 
 // Both passes read a score of notes, rests, chords, pairs, second voices,
-// a pickup and a multibar rest to its end.  zub cannot typeset chords yet:
-// the second pass reads the first block and stops at its first chord, with
-// the bar writer's refusal, not with an input error.
+// a pickup and a multibar rest to its end, and write its TeX file.
 TEST(ScoreReading, AScoreOfNotesRestsChordsAndVoicesReadsToTheEnd) {
   ZubRun r = runJob(
       "2 1 4 4 4 4 1 0 1 1 20 0\nPiano\nbt\n./\n"
@@ -162,14 +160,13 @@ TEST(ScoreReading, AScoreOfNotesRestsChordsAndVoicesReadsToTheEnd) {
       "rm2 /\nrm2 /\n"
       "% the last block\n"
       "r0 /\nc05 zg //\nr0 /\n");
-  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.errfile, "     0\n");
   EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << r.console;
-  EXPECT_TRUE(hasLine(lines(r.console), " Sorry, ZUB cannot typeset chords yet (bar 1)!")) << r.console;
+  EXPECT_EQ(r.files.count("job.tex"), 1u) << r.console;
 }
 
-// The example scores made of these symbols only.  Those with chords are
-// read by the first pass to the end and refused by the bar writer.
+// The example scores made of these symbols only.
 TEST(ScoreReading, ExamplesOfNotesChordsAndVoicesReadToTheEnd) {
   for (const char* name : {"1-lightly-row", "1-when-the-saints", "2-yankee-doodle", "2-star-spangled-banner"}) {
     std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
@@ -177,13 +174,9 @@ TEST(ScoreReading, ExamplesOfNotesChordsAndVoicesReadToTheEnd) {
     std::stringstream text;
     text << f.rdbuf();
     ZubRun r = runJob(text.str());
-    bool chords = name[0] == '2';
-    EXPECT_EQ(r.status, chords ? 1 : 0) << name << "\n" << r.console;
+    EXPECT_EQ(r.status, 0) << name << "\n" << r.console;
     EXPECT_EQ(r.errfile, "     0\n") << name;
     EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << name;
-    if (chords) {
-      EXPECT_NE(r.console.find(" Sorry, ZUB cannot typeset chords yet (bar "), std::string::npos) << r.console;
-    }
   }
 }
 
