@@ -295,8 +295,12 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
   // The opening time signature: the installed MusiXTeX sets it in 0.84
   // musicsize (0.72 left every first system some 2 points too wide).
   if (first) f += 0.84;
+  // A meter change at the system's first bar is set after its clefs in
+  // 0.84 musicsize, as the opening meter; the system before it then ends
+  // with the new meter as a warning, in as much again.
+  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += 0.84;
   for (int ib = ib1; ib <= ib2; ++ib) {
-    if (spacing.meterbar[at(ib)]) f += 0.72;
+    if (spacing.meterbar[at(ib)]) f += ib == ib1 ? 0.84 : 0.72;
     f += score.fixwidth[at(ib)] / ms;
   }
   double a = width - f * ms - 0.4 * nb;
