@@ -137,6 +137,15 @@ static bool keyChangeAt(int ip, int& key) {
   return false;
 }
 
+// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
+// t, s, m, a, n, r, b; 7 for f).
+static int middleLineOf(char clef) {
+  static const char letters[] = "tsmanrbf";
+  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
+  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
+  return i >= 0 && i < 8 ? levels[i] : 35;
+}
+
 // System start, from the second system on: the break macros with the change
 // forms the bar needs, then the system's own numbers.
 static void startSystem(int k) {
@@ -153,6 +162,11 @@ static void startSystem(int k) {
     bool newPage = sp.sysOnPage == 0;
     int newKey = sp.key;
     bool keyChange = keyChangeAt(ip1, newKey);
+    // The bar number goes up over an upward slur of the top staff that runs
+    // through the break (the slur writer keeps topslurlevel), and back after.
+    int raise = 0;
+    if (sp.topslurlevel >= 1)
+      raise = writeBarNumberRaise(sp.topslurlevel, middleLineOf(sp.clefs.back()), sp.rbase);
     bool movementWritten = false;
     if (sp.movement.pending) {
       int code = movementEndCode(input::testbit(notes.slurw[1][at(ip1)], 8), input::testbit(notes.slurw[1][at(ip1)], 6),
@@ -167,6 +181,7 @@ static void startSystem(int k) {
     PageChange pc{records.page[at(sp.ipage > 1 ? sp.ipage - 1 : 1)].sysgap, sp.largeInForce,
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
     sp.largeInForce = writeSystemBreak(c, pc);
+    if (raise >= 1) writeRaiseReset(sp.rbase);
     if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
     sp.movement.pending = false;
     sp.key = newKey;
@@ -208,14 +223,6 @@ static std::string voltaText(int n) {
   return n >= 1 && n <= cmds.nvolta ? cmds.voltaText[at(n)] : std::string();
 }
 
-// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
-// t, s, m, a, n, r, b; 7 for f).
-static int middleLineOf(char clef) {
-  static const char letters[] = "tsmanrbf";
-  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
-  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
-  return i >= 0 && i < 8 ? levels[i] : 35;
-}
 
 // The bar's music: the clefs in force at its start and the changes inside
 // it, its event list, spacing groups and beams, then its text.
