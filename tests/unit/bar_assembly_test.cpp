@@ -39,12 +39,7 @@ void readScore(const std::string& setupLines, const std::string& body) {
   loadInput(setupLines + body);
   run.pass = 2;
   run.texon = true;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   input::readSetup();
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;

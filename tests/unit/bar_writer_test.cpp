@@ -33,12 +33,7 @@ void readScore(const std::string& score) {
   loadInput(score);
   run.pass = 2;
   run.texon = true;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   resetSecondPassPass();
   input::readSetup();

@@ -43,12 +43,7 @@ inline void readScore(const std::string& setupLines, const std::string& body) {
   loadInput(setupLines + body);
   run.pass = 2;
   run.texon = true;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   resetBeamWriterPass();
   input::readSetup();

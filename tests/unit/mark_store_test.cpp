@@ -39,15 +39,7 @@ void readOne(const std::string& body, bool postscript = false) {
   loadInput(oneStaff + body);
   run.pass = 2;
   run.texon = false;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
-  resetSlurTablesPass();
-  resetDynamicsPass();
-  resetFiguresPass();
+  input::resetReadersPass();
   resetTexOutPass();
   input::readSetup();
   slurs.ordinarySlurs = !postscript;

@@ -56,12 +56,7 @@ void startSecondPass(const std::string& text, bool final = false) {
   loadInput(text);
   run.pass = 2;
   run.texon = final;
-  resetLineStoreCursor();
-  resetInputLinePass();
-  resetMacrosPass();
-  resetSetupPass();
-  resetBlockStatePass();
-  resetNoteStorePass();
+  input::resetReadersPass();
   resetTexOutPass();
   resetScoreCommandsPass();
   input::readSetup();
