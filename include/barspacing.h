@@ -35,6 +35,7 @@ struct BarSpacing {
   std::array<int, limits::maxBars + 1> firstClass;  // firstClass[ib]: bar ib's first entry in spaceClass (1-based)
   std::array<int, limits::maxBars + 1> lastClass;   // lastClass[ib]: its last entry (firstClass - 1 when it has none)
   std::array<bool, limits::maxBars + 1> meterbar;   // meterbar[ib]: bar ib is the first of a block with a meter change
+  std::array<double, limits::maxBars + 1> meterwidth;  // meterwidth[ib]: extra width of bar ib's meter for two-digit numbers, musicsize units
   std::array<SpaceClass, maxSpaceClasses + 1> spaceClass;  // spaceClass[1..nclass]: the classes of all bars, bar after bar
   int nclass;        // entries of spaceClass in use
   std::array<Onset, maxOnsets + 1> onset;  // onset[1..nonset]: the bar being measured, in time order

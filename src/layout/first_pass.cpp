@@ -80,6 +80,9 @@ void takeBlock(const BlockBars& bb) {
     if (spacing.ibarcnt == limits::maxBars) refuseTooManyBars();
     int ib = ++spacing.ibarcnt;
     spacing.meterbar[at(ib)] = score.meterChange && k == 1;
+    // A meter of two-digit numbers (12/8) is wider by about a digit's width.
+    if (ib == 1 || spacing.meterbar[at(ib)])
+      spacing.meterwidth[at(ib)] = setup.mtrnump >= 10 || setup.mtrdenp >= 10 ? 0.37 : 0.0;
     if (bb.mbrBar > 0 && k == bb.mbrBar) {
       int first = ib - blk.ibaroff;
       if (!run.optimize) showMultibarRest(first, first + bb.mbrCount - 1);

@@ -27,6 +27,7 @@ void resetBarSpacingPass() {
   spacing.firstClass.fill(1);
   spacing.lastClass.fill(0);
   spacing.meterbar.fill(false);
+  spacing.meterwidth.fill(0.0);
   spacing.spaceClass.fill(SpaceClass{});
   spacing.nclass = 0;
   spacing.nonset = 0;
@@ -298,9 +299,10 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
   // A meter change at the system's first bar is set after its clefs in
   // 0.84 musicsize, as the opening meter; the system before it then ends
   // with the new meter as a warning, in as much again.
-  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += 0.84;
+  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += 0.84 + spacing.meterwidth[at(ib2 + 1)];
+  if (first) f += spacing.meterwidth[at(ib1)];
   for (int ib = ib1; ib <= ib2; ++ib) {
-    if (spacing.meterbar[at(ib)]) f += ib == ib1 ? 0.84 : 0.72;
+    if (spacing.meterbar[at(ib)]) f += (ib == ib1 ? 0.84 : 0.72) + spacing.meterwidth[at(ib)];
     f += score.fixwidth[at(ib)] / ms;
   }
   double a = width - f * ms - 0.4 * nb;
