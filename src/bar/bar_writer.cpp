@@ -16,6 +16,7 @@
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
 #include "input/bit_fields.h"
+#include "input/clefs.h"
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
@@ -380,10 +381,6 @@ static void writeMidBarLine(int g) {
   }
 }
 
-// The clef letters of the clef numbers 0-7, and their middle lines.
-static const char clefLetters[] = "tsmanrbf";
-static const int clefMiddle[] = {35, 33, 31, 29, 27, 25, 23, 37};
-
 // A clef change at a note inside the bar (slurw bit 11; the driver has
 // already taken those at the bar start) holds from the note's time on.  The
 // entries of a staff stay in time order, whichever voice changes the clef.
@@ -411,7 +408,7 @@ void noteClefChanges(int barInBlock) {
           levels[at(e)] = levels[at(e - 1)];
         }
         times[at(e)] = time;
-        levels[at(e)] = clefMiddle[getbits(sw, 3, 12)];
+        levels[at(e)] = input::clefMiddleLevel(getbits(sw, 3, 12));
       }
     }
   }
@@ -426,7 +423,7 @@ static void writeGroupClefs(int g) {
     std::uint32_t sw = slurw(ivx, ip);
     if (!testbit(sw, 11)) continue;
     int iv = staffOfVoice(ivx);
-    sp.clefs[at(iv - 1)] = clefLetters[getbits(sw, 3, 12)];
+    sp.clefs[at(iv - 1)] = input::clefLetterOf(getbits(sw, 3, 12));
     tex::wsclef(iv, sp.clefs);
   }
   tex::writeLine("\\zubnewclefs");

@@ -6,6 +6,7 @@
 
 #include "blockstate.h"
 #include "driver/diagnostics.h"
+#include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
 #include "input/numbers.h"

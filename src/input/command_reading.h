@@ -46,10 +46,6 @@ void expectBlank(char c);
 // skipped, and so is the text line.
 std::string takeTextLine(int keep);
 
-// Clef letters and digits of the setup and of "C": the clef number, 0 to 6
-// for t, s, m, a, n, r, b and 7 for f, or -1 for any other character.
-int clefNumberOf(char c);
-
 // The readers of the separate source files, each called with iccount on
 // the command's first character.
 void readLineBreak();          // "L" (break_command.cpp)

@@ -9,6 +9,7 @@
 #include "blockstate.h"
 #include "driver/diagnostics.h"
 #include "input/bit_fields.h"
+#include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/durations.h"
 #include "input/lexer.h"
@@ -122,16 +123,6 @@ std::string cmd::takeTextLine(int keep) {
   in.iccount = limits::lineLength;
   return text;
 }
-
-int cmd::clefNumberOf(char c) {
-  static constexpr std::string_view letters = "tsmanrbf";
-  std::size_t k = letters.find(c);
-  if (k != std::string_view::npos) return static_cast<int>(k);
-  if (c >= '0' && c <= '7') return c - '0';
-  return -1;
-}
-
-int clefMiddleLevel(int clef) { return clef == 7 ? 37 : 35 - 2 * clef; }
 
 // A mark for the next note of the voice: that note's words were cleared at
 // the voice's start and are not cleared again when it is read.  Past the

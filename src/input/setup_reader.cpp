@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/clefs.h"
 #include "input/durations.h"
 #include "input/lexer.h"
 #include "input/numbers.h"
@@ -71,9 +72,7 @@ static void readType0() {
   }
 }
 
-static bool isClefChar(char c) {
-  return std::string_view("brnamstf").find(c) != std::string_view::npos || (c >= '0' && c <= '7');
-}
+static bool isClefChar(char c) { return clefNumberOf(c) >= 0; }
 
 static void readNumbers() {
   setup.nv = readSetupInt();

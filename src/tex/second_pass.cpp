@@ -15,6 +15,7 @@
 #include "format/fixed_format.h"
 #include "input/bit_fields.h"
 #include "input/block_reader.h"
+#include "input/clefs.h"
 #include "input/score_commands.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -137,14 +138,6 @@ static bool keyChangeAt(int ip, int& key) {
   return false;
 }
 
-// The middle-line level of a clef letter or digit (digits 0 to 6 stand for
-// t, s, m, a, n, r, b; 7 for f).
-static int middleLineOf(char clef) {
-  static const char letters[] = "tsmanrbf";
-  static const int levels[] = {35, 33, 31, 29, 27, 25, 23, 37};
-  int i = clef >= '0' && clef <= '7' ? clef - '0' : static_cast<int>(std::string_view(letters).find(clef));
-  return i >= 0 && i < 8 ? levels[i] : 35;
-}
 
 // System start, from the second system on: the break macros with the change
 // forms the bar needs, then the system's own numbers.
@@ -166,7 +159,7 @@ static void startSystem(int k) {
     // through the break (the slur writer keeps topslurlevel), and back after.
     int raise = 0;
     if (sp.topslurlevel >= 1)
-      raise = writeBarNumberRaise(sp.topslurlevel, middleLineOf(sp.clefs.back()), sp.rbase);
+      raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
     bool movementWritten = false;
     if (sp.movement.pending) {
       int code = movementEndCode(input::testbit(notes.slurw[1][at(ip1)], 8), input::testbit(notes.slurw[1][at(ip1)], 6),
@@ -205,13 +198,12 @@ static bool clefChangesAt(int iv, int k) {
 // sign in a note section of its own, then the staff's instrument gets its
 // new clef line.  The entry mark and the change marks are used up.
 static void writeClefChanges(int k) {
-  static const char letters[] = "tsmanrbf";
   input::clearbit(notes.slurw[1][at(firstNoteOfBar(1, k))], 15);
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
     if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
-    sp.clefs[at(iv - 1)] = letters[input::getbits(w, 3, 12)];
+    sp.clefs[at(iv - 1)] = input::clefLetterOf(input::getbits(w, 3, 12));
     input::clearbit(w, 11);
     wsclef(iv, sp.clefs);
   }
@@ -228,7 +220,7 @@ static std::string voltaText(int n) {
 // it, its event list, spacing groups and beams, then its text.
 static void assembleAndWriteBar(int k) {
   std::array<int, limits::maxStaves + 1> start{};
-  for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = middleLineOf(sp.clefs[at(iv - 1)]);
+  for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = input::clefMiddleLevel(input::clefNumberOf(sp.clefs[at(iv - 1)]));
   resetBarClefsBar(start);
   bar::noteClefChanges(k);
   bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
