@@ -109,3 +109,7 @@ void expectInputError(const InputErrorCase& c) {
   EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
   for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
 }
+
+std::string exampleScore(const std::string& name) {
+  return readFile(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
+}

@@ -31,6 +31,9 @@ std::string oneStaffScore(const std::string& body);
 // The console lines of a run, each without its line end.
 std::vector<std::string> lines(const std::string& text);
 
+// The text of examples/<name>.zub of the source tree, "" when it is missing.
+std::string exampleScore(const std::string& name);
+
 // Runs zub on score as job.zub, with stdinText on standard input.
 ZubRun runJob(const std::string& score, const std::string& stdinText = "");
 // A whole line of out.

@@ -209,11 +209,9 @@ TEST(MarkReading, ScoresWithMarksReadToTheEnd) {
   EXPECT_EQ(r.errfile, "     0\n");
   EXPECT_NE(r.console.find(" Sorry, ZUB cannot typeset "), std::string::npos) << r.console;
   for (const char* name : {"3-silent-night", "3-largo-new-world"}) {
-    std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
-    ASSERT_TRUE(f) << name;
-    std::stringstream text;
-    text << f.rdbuf();
-    ZubRun e = runJob(text.str());
+    std::string text = exampleScore(name);
+    ASSERT_FALSE(text.empty()) << name;
+    ZubRun e = runJob(text);
     EXPECT_EQ(e.status, 1) << name << "\n" << e.console;
     EXPECT_EQ(e.errfile, "     0\n") << name;
     EXPECT_TRUE(hasLine(lines(e.console), " Done with first pass")) << name;

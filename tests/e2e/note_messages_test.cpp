@@ -169,11 +169,9 @@ TEST(ScoreReading, AScoreOfNotesRestsChordsAndVoicesReadsToTheEnd) {
 // The example scores made of these symbols only.
 TEST(ScoreReading, ExamplesOfNotesChordsAndVoicesReadToTheEnd) {
   for (const char* name : {"1-lightly-row", "1-when-the-saints", "2-yankee-doodle", "2-star-spangled-banner"}) {
-    std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
-    ASSERT_TRUE(f) << name;
-    std::stringstream text;
-    text << f.rdbuf();
-    ZubRun r = runJob(text.str());
+    std::string text = exampleScore(name);
+    ASSERT_FALSE(text.empty()) << name;
+    ZubRun r = runJob(text);
     EXPECT_EQ(r.status, 0) << name << "\n" << r.console;
     EXPECT_EQ(r.errfile, "     0\n") << name;
     EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << name;
