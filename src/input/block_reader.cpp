@@ -13,6 +13,7 @@
 #include "input/macro_reader.h"
 #include "input/mark_symbols.h"
 #include "input/note_symbols.h"
+#include "input/symbol_cursor.h"
 #include "input/score_commands.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
@@ -58,7 +59,7 @@ static bool repairEndOfInput() {
   if (last == '/' || last == '%') return false;
   driver::msgout("WARNING:");
   driver::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
-  driver::msgout("ASCII code: " + std::to_string(static_cast<unsigned char>(last)));
+  driver::msgout(asciiLine(last));
   int n = linestore.inlen[static_cast<std::size_t>(linestore.nin)];
   in.endOfInput = false;
   if (n + 2 <= limits::lineLength) {
@@ -125,7 +126,7 @@ BlockResult readBlock() {
       inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {
       inputError(in.iccount, "This character is not allowed here!",
-                 "ASCII code: " + std::to_string(static_cast<unsigned char>(c)));
+                 asciiLine(c));
     }
   }
 }

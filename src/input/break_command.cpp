@@ -58,12 +58,12 @@ static void readNewInstruments(BreakRead& b) {
   int col = in.iccount;
   if (!voiceOneBeforeFirstNote())
     inputError(col, "New instruments (\"n\") only allowed in voice 1 at the start of a block!");
-  char c = next();
+  char c = nextChar();
   if (c < '1' || c > '9') inputError(in.iccount, "New noinst must come here!");
   b.newNoinst = c - '0';
   int staves = 0;
   for (int i = 1; i <= b.newNoinst; ++i) {
-    c = next();
+    c = nextChar();
     int inst = isDigit(c) ? c - '0' : 0;
     if (inst < 1 || inst > cmds.origNoinst) inputError(in.iccount, "Must enter inst. # from orig. list here!");
     b.inst[ix(i)] = inst;
@@ -71,7 +71,7 @@ static void readNewInstruments(BreakRead& b) {
   }
   if (staves > limits::maxStaves) inputError(col, "Number of voices cannot exceed 12");
   for (int k = 1; k <= staves; ++k) {
-    c = next();
+    c = nextChar();
     if (clefNumberOf(c) < 0) inputError(in.iccount, "Must have t,s,m,a,n,r,b,f or 1-7 as clef symbol here!");
     b.clefs += c;
   }
@@ -81,24 +81,24 @@ static void readNewInstruments(BreakRead& b) {
 // The options of a movement break, up to the blank.
 static void readMovementOptions(BreakRead& b) {
   b.movement = true;
-  char c = next();
+  char c = nextChar();
   while (c != ' ') {
     char stop = ' ';
     switch (c) {
       case '+':
-        if (!isDigit(next())) inputError(in.iccount, "Integer required here!");
+        if (!isDigit(nextChar())) inputError(in.iccount, "Integer required here!");
         b.number = readDigits(stop);
         c = stop;
         continue;
       case 'i':
-        if (!startsNumber(next())) inputError(in.iccount, "Decimal number required here!");
+        if (!startsNumber(nextChar())) inputError(in.iccount, "Decimal number required here!");
         b.indent = readBodyNumber(stop);
         b.hasIndent = true;
         c = stop;
         continue;
       case 'c': b.restartBars = true; break;
       case 'r': {
-        char s = next();
+        char s = nextChar();
         if (s != '+' && s != '-') inputError(in.iccount, "Must have \"+\" or \"-\" after \"r\" as movement break option!");
         b.names = s == '+' ? 1 : 0;
         break;
@@ -106,7 +106,7 @@ static void readMovementOptions(BreakRead& b) {
       case 'n': readNewInstruments(b); break;
       default: inputError(in.iccount, "Illegal character after Movement break symbol!");
     }
-    c = next();
+    c = nextChar();
   }
 }
 
@@ -167,7 +167,7 @@ static void takeNewInstruments(const BreakRead& b) {
 // "P" p and "M".  The first pass enters the breaks in the layout tables.
 void cmd::readLineBreak() {
   int col = in.iccount;
-  char c = next();
+  char c = nextChar();
   if (c < '1' || c > '9') inputError(in.iccount, "Need integer to define forced line break!");
   BreakRead b;
   char stop = ' ';
@@ -180,7 +180,7 @@ void cmd::readLineBreak() {
   }
   if (stop == 'P') {
     int pcol = in.iccount;
-    c = next();
+    c = nextChar();
     if (c < '1' || c > '9') inputError(in.iccount, "Need integer to define forced page break!");
     b.page = readDigits(stop);
     if (run.pass == 1) {

@@ -7,24 +7,11 @@
 #include <string>
 
 #include "blockstate.h"
+#include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
 
 namespace input::cmd {
-
-inline char at(int col) {
-  return col >= 1 && col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' ';
-}
-// The next character of the symbol (iccount moves onto it); a blank past the line's end.
-inline char next() {
-  if (in.iccount >= limits::lineLength) return ' ';
-  return in.lineq[static_cast<std::size_t>(++in.iccount)];
-}
-inline char peek() { return at(in.iccount + 1); }
-
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool startsNumber(char c) { return isDigit(c) || c == '.'; }
-inline int signOf(char c) { return c == '-' ? -1 : 1; }
 
 // Voice 1 has not read a note of this block yet.
 inline bool voiceOneBeforeFirstNote() { return blk.ivx == 1 && notes.nn[1] == 0; }
@@ -33,8 +20,6 @@ inline bool atTopOfFirstBlock() { return blk.block == 1 && blk.ivx == 1 && blk.n
 // The bar the reader stands in, counted as the first pass counts bars
 // (a multibar rest is one bar): the bar of the next note of the voice.
 inline int currentBar() { return blk.barsBefore + blk.nbarb + 1; }
-// The next note of the voice being read (1-based within the block).
-inline int nextNote() { return notes.nn[static_cast<std::size_t>(blk.ivx)] + 1; }
 
 // A run of digits whose first digit is the current character: its value
 // (held at 999999 at most), with iccount and stop on the character after it.

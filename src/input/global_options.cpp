@@ -22,7 +22,7 @@ using namespace cmd;
 // The number after an option letter; the character after it is returned
 // as the next option letter.
 static double optionNumber(char& following) {
-  next();
+  nextChar();
   return readBodyNumber(following);
 }
 
@@ -34,19 +34,19 @@ static char readPostscriptOption() {
   cmds.postscriptSlurs = true;
   slurs.ordinarySlurs = false;  // the slur and hairpin readers take the postscript grammar from here on
   if (run.pass == 1) score.postscript = true;
-  char c = next();
+  char c = nextChar();
   if (c == 'l') {
     cmds.breakTies = true;
-    c = next();
+    c = nextChar();
   }
   while (c == '+' || c == '-') {
     bool on = c == '+';
-    char what = next();
+    char what = nextChar();
     if (what == 's') tex::writeLine(on ? "\\Sluradjust%" : "\\Nosluradjust%");
     else if (what == 't') tex::writeLine(on ? "\\Tieadjust%" : "\\Notieadjust%");
     else if (what == 'h') tex::writeLine(on ? "\\halfties%" : "\\nohalfties%");
     else inputError(in.iccount, "Only letters allowed here are \"s\",\"h\",\"t\"!");
-    c = next();
+    c = nextChar();
   }
   return c;
 }
@@ -55,14 +55,14 @@ static char readPostscriptOption() {
 // "0" for full size.
 static void readStaffSizes() {
   for (int iv = 1; iv <= setup.nv; ++iv) {
-    char c = next();
+    char c = nextChar();
     if (c != '-' && c != '0') inputError(in.iccount, "The only legal entries after \"AS\" are \"-,0\"!");
     cmds.fullSize[static_cast<std::size_t>(iv)] = c == '0';
   }
 }
 
 void cmd::readGlobalOptions() {
-  char c = next();
+  char c = nextChar();
   while (c != ' ') {
     char following = ' ';
     switch (c) {
@@ -106,7 +106,7 @@ void cmd::readGlobalOptions() {
       case 'v': cmds.largeFormAllowed = !cmds.largeFormAllowed; break;
       default: inputError(in.iccount, "After \"A\" must follow one of the letters abdeiIoprsS!");
     }
-    c = next();
+    c = nextChar();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "input/note_store.h"
 #include "input/numbers.h"
 #include "input/voice_timing.h"
+#include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
 #include "runstate.h"
@@ -19,25 +20,10 @@
 
 namespace input {
 
-// The characters of a symbol are taken from the current line only: a
-// symbol ends at the line's end as at a blank.
-static char at(int col) {
-  return col >= 1 && col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' ';
-}
-static char next() {
-  if (in.iccount >= limits::lineLength) return ' ';
-  return in.lineq[static_cast<std::size_t>(++in.iccount)];
-}
-static char peek() { return at(in.iccount + 1); }
-
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-static bool startsNumber(char c) { return isDigit(c) || c == '.'; }
-static bool isNoteLetter(char c) { return c >= 'a' && c <= 'g'; }
-static int signOf(char c) { return c == '-' ? -1 : 1; }
 static int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 [[noreturn]] static void illegal(int column, char c, const char* message) {
-  inputError(column, message, "ASCII code: " + std::to_string(static_cast<unsigned char>(c)));
+  inputError(column, message, asciiLine(c));
 }
 
 static void warn(std::initializer_list<const char*> lines) {
@@ -168,13 +154,13 @@ static void readDigit(NoteRead& n, char c, int col) {
 // dot-shift list (one entry per note; a second shift replaces the first).
 static char readDotShift(NoteRead& n, char sign, int col) {
   char stop = ' ';
-  next();
+  nextChar();
   double x = signOf(sign) * readBodyNumber(stop);
   double y = 0.0;
   if (stop == '+' || stop == '-') {
     char sign2 = stop;
-    if (!startsNumber(peek())) inputError(in.iccount + 1, "Expected number after 2nd +/- (shift dot)!");
-    next();
+    if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected number after 2nd +/- (shift dot)!");
+    nextChar();
     y = signOf(sign2) * readBodyNumber(stop);
   }
   std::size_t v = curVoice();
@@ -190,15 +176,15 @@ static char readDotShift(NoteRead& n, char sign, int col) {
 // levels, then optionally a signed horizontal shift h in note-head widths.
 static char readAccidentalShift(NoteRead& n, char sign) {
   char stop = ' ';
-  next();
+  nextChar();
   int vcol = in.iccount;
   double v = signOf(sign) * readBodyNumber(stop);
   if (std::fabs(v) >= 30.5) inputError(vcol, "Vertical accidental shift must be less than 31!");
   setbits(accw(), 6, 4, nearest(v) + 32);
   if (stop == '+' || stop == '-') {
     char sign2 = stop;
-    if (!startsNumber(peek())) inputError(in.iccount + 1, "Expected 2nd number of accidental shift)!");
-    next();
+    if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected 2nd number of accidental shift)!");
+    nextChar();
     int hcol = in.iccount;
     double h = signOf(sign2) * readBodyNumber(stop);
     if (!(h > -5.35 && h < 1.0)) inputError(hcol, "Horiz. accidental shift must be >-5.35 and <1.0!");
@@ -213,11 +199,11 @@ static bool endsAccidental(char prev) { return isAccidental(prev) || prev == 'i'
 // "+" or "-": a dot shift after "d", an accidental shift after an
 // accidental, a vertical offset on a rest, and otherwise an octave move.
 static char readSign(NoteRead& n, char sign, int col) {
-  if (n.prev == 'd' && startsNumber(peek())) return readDotShift(n, sign, col);
-  if (endsAccidental(n.prev) && startsNumber(peek())) return readAccidentalShift(n, sign);
+  if (n.prev == 'd' && startsNumber(peekChar())) return readDotShift(n, sign, col);
+  if (endsAccidental(n.prev) && startsNumber(peekChar())) return readAccidentalShift(n, sign);
   if (n.rest) {
     char stop = ' ';
-    next();
+    nextChar();
     n.offset = signOf(sign) * nearest(readBodyNumber(stop));
     n.hasOffset = true;
     n.prev = '0';
@@ -228,14 +214,14 @@ static char readSign(NoteRead& n, char sign, int col) {
     warn({"*********WARNING*********", "Before version 1.2, +/- was ignored if octave was",
           "explicitly specified.  May need to edit old editions"});
   n.prev = sign;
-  return next();
+  return nextChar();
 }
 
 // "<" or ">" and a number h: the accidental moves h note-head widths left or right.
 static char readAccidentalMove(NoteRead& n, char c, int col) {
   if (!endsAccidental(n.prev)) inputError(col, "Expected \"f\", \"s\", \"n\" or \"A\" before \"<\" or \">\"!");
-  if (!startsNumber(peek())) inputError(col + 1, "Expected number after </> (accidental shift)!");
-  next();
+  if (!startsNumber(peekChar())) inputError(col + 1, "Expected number after </> (accidental shift)!");
+  nextChar();
   int hcol = in.iccount;
   char stop = ' ';
   double h = readBodyNumber(stop);
@@ -250,16 +236,16 @@ static char readAccidentalMove(NoteRead& n, char c, int col) {
 // accw bits 28-30 with bit 27; "S" n ":" keeps it on for every following
 // note of the voice, "S:" turns that off again.
 static char readStemShrink(NoteRead& n, int col) {
-  char a = peek();
+  char a = peekChar();
   if (a == ':') {
-    next();
+    nextChar();
     if (!blk.stickyShrink) inputError(in.iccount, "Turned off sticky stemshrinks without turning on!");
     blk.stickyShrink = false;
     n.prev = ':';
-    return next();
+    return nextChar();
   }
   if (!startsNumber(a)) inputError(col + 1, "There must be a number or colon here!");
-  next();
+  nextChar();
   int scol = in.iccount;
   char stop = ' ';
   double shrink = readBodyNumber(stop);
@@ -273,7 +259,7 @@ static char readStemShrink(NoteRead& n, int col) {
   blk.stickyShrink = true;
   blk.stickyShrinkIndex = index;
   n.prev = ':';
-  return next();
+  return nextChar();
 }
 
 // "rm" n: a rest of n bars, written as one bar; at most one per voice, at
@@ -281,13 +267,13 @@ static char readStemShrink(NoteRead& n, int col) {
 static char readMultibarRest(NoteRead& n, int col) {
   if (blk.voiceMrest) inputError(col, "Multibar rest only OK at one time per block!");
   if (notes.vtime[curVoice()] != blk.barStart) inputError(col, "Multibar rest must start at beginning of bar!");
-  char c = next();
+  char c = nextChar();
   if (!isDigit(c)) inputError(in.iccount, "Expected an integer after \"rm\"!");
   int first = in.iccount;
   int count = 0;
   while (isDigit(c)) {
     if (count < 100000) count = 10 * count + (c - '0');
-    c = next();
+    c = nextChar();
   }
   if (c != ' ') inputError(in.iccount, "Illegal character after \"rm\"!");
   if (setup.nv > 1 && blk.mrest > 0 && count != blk.mrest)
@@ -311,7 +297,7 @@ static char readMultibarRest(NoteRead& n, int col) {
 // 1-6, a horizontal one of at most 1.5 in tenths in bits 7-13), and an
 // unsigned number below 16 is printed in place of the count (accw 22-26).
 static void readXtupletNumber() {
-  char c = next();
+  char c = nextChar();
   if (c == ' ') {
     setbit(slurw(), 31);
     return;
@@ -321,12 +307,12 @@ static void readXtupletNumber() {
     int col = in.iccount;
     if (c == 'f') {
       setbit(restw(), 14);
-      c = next();
+      c = nextChar();
     } else if (c == '+' || c == '-') {
       if (shifts == 2) inputError(col, "Only 2 shifts are allowed after \"n\" in xtup!");
-      if (!startsNumber(peek())) inputError(col + 1, "This character should be a digit or \".\"!");
+      if (!startsNumber(peekChar())) inputError(col + 1, "This character should be a digit or \".\"!");
       int sign = signOf(c);
-      next();
+      nextChar();
       int ncol = in.iccount;
       double x = sign * readBodyNumber(c);
       ++shifts;
@@ -354,13 +340,13 @@ static void readXtupletNumber() {
 // drawing forms, accw bit 18, with bit 19 for "F"), "d" (accw bit 27),
 // "n" and its number options.
 static void readXtupletHead(NoteRead& n) {
-  char c = next();
+  char c = nextChar();
   if (c < '1' || c > '9') inputError(in.iccount, "First char after \"x\" in xtuplet must be \"1\"-\"9\"!");
   int count = c - '0';
-  c = next();
+  c = nextChar();
   if (isDigit(c)) {
     count = 10 * count + (c - '0');
-    c = next();
+    c = nextChar();
     if (isDigit(c)) inputError(in.iccount, "Xtuplet cannot have more than 99 notes!");
   }
   n.xtupletCount = count;
@@ -376,7 +362,7 @@ static void readXtupletHead(NoteRead& n) {
       case 'n': readXtupletNumber(); return;
       default: inputError(in.iccount, "Only legal characters here are \" \",\"D\",\"F\",\"n\"!");
     }
-    c = next();
+    c = nextChar();
   }
 }
 
@@ -388,7 +374,7 @@ static bool memberOption(char c) {
 // The option characters of a note or rest, up to the blank that ends the
 // symbol or the "." or "," of a pair.
 static void readNoteOptions(NoteRead& n) {
-  char c = next();
+  char c = nextChar();
   n.plain = c == ' ';
   n.prev = n.letter;
   while (c != ' ') {
@@ -397,7 +383,7 @@ static void readNoteOptions(NoteRead& n) {
     if (isDigit(c)) {
       readDigit(n, c, col);
       n.prev = c;
-      c = next();
+      c = nextChar();
       continue;
     }
     switch (c) {
@@ -426,11 +412,11 @@ static void readNoteOptions(NoteRead& n) {
         setbit(accw(), 17);
         break;
       case 'A': {
-        char a = next();
+        char a = nextChar();
         if (a == 'o') {
           setbit(accw(), 28);
           n.prev = 'o';
-          c = next();
+          c = nextChar();
           continue;
         }
         if (a != '+' && a != '-' && a != '<' && a != '>')
@@ -493,7 +479,7 @@ static void readNoteOptions(NoteRead& n) {
         break;
       case '.':
       case ',': {
-        char following = peek();
+        char following = peekChar();
         if (!isNoteLetter(following) && following != 'r')
           inputError(in.iccount + 1, "Expected note name or \"r\" here!");
         n.pairMark = c;
@@ -502,7 +488,7 @@ static void readNoteOptions(NoteRead& n) {
       default: illegal(col, c, "Illegal character!");
     }
     n.prev = c;
-    c = next();
+    c = nextChar();
   }
 }
 
@@ -592,7 +578,7 @@ void readNoteSymbol() {
       return;
     }
     if (n.pairMark == 0) return;
-    letter = next();
+    letter = nextChar();
     column = in.iccount;
   }
 }
@@ -623,7 +609,7 @@ void readPairSymbol() {
   std::size_t v = curVoice();
   std::size_t ip = curNote();
   if (ip == 0) inputError(column, "\".\" or \",\" must follow a note in the same voice!");
-  char following = peek();
+  char following = peekChar();
   if (blk.pairMode != 0 || (following != ' ' && !isNoteLetter(following) && following != 'r'))
     inputError(following == ' ' ? column : column + 1, "Expected note name or \"r\" here!");
   int dur = notes.notedur[v][ip];
@@ -639,7 +625,7 @@ void readPairSymbol() {
   blk.pairMode = mark == '.' ? 2 : 4;
   blk.pairDur = dur;
   if (following == ' ') return;
-  in.charq = next();
+  in.charq = nextChar();
   readNoteSymbol();
 }
 
@@ -652,7 +638,7 @@ void readChordNote() {
   std::size_t v = curVoice();
   std::size_t ip = curNote();
   if (ip == 0) inputError(zcol, "Chord note must follow a note in the same voice!");
-  char letter = next();
+  char letter = nextChar();
   if (!isNoteLetter(letter)) inputError(in.iccount, "Expected chord note name here!");
   int k = newChordNote(zcol);
   std::uint32_t& crdat = notes.crdat[static_cast<std::size_t>(k)];
@@ -668,20 +654,20 @@ void readChordNote() {
   int octave = -1;
   int moves = 0;
   char prev = letter;
-  char c = next();
+  char c = nextChar();
   while (c != ' ') {
     int col = in.iccount;
     if (c >= '1' && c <= '8') {
       octave = c - '0';
     } else if (c == '+' || c == '-') {
-      if (!startsNumber(peek())) {
+      if (!startsNumber(peekChar())) {
         moves += signOf(c);
       } else {
         if (prev != 'd' && !endsAccidental(prev)) inputError(col, "Number after +/- must follow \"d,s,f,n,A\"!");
         auto number = [&](char sign) {
-          if (peek() == '.' && !isDigit(at(in.iccount + 2)))
+          if (peekChar() == '.' && !isDigit(charAt(in.iccount + 2)))
             inputError(in.iccount + 2, "\".\" here must be followed by a digit!");
-          next();
+          nextChar();
           char stop = ' ';
           double x = signOf(sign) * readBodyNumber(stop);
           c = stop;
@@ -691,7 +677,7 @@ void readChordNote() {
         bool two = c == '+' || c == '-';
         double second = 0.0;
         if (two) {
-          if (!startsNumber(peek())) inputError(in.iccount + 1, "Expected a number here!");
+          if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected a number here!");
           second = number(c);
         }
         if (prev == 'd') {
@@ -728,8 +714,8 @@ void readChordNote() {
       setbit(crdat, 29);
     } else if (c == '<' || c == '>') {
       if (!endsAccidental(prev)) inputError(col, "Must have \"f,s,n,A\" before \"<\" or \">\"!");
-      if (!startsNumber(peek())) inputError(col + 1, "Expected a number to start here for accidental shift!");
-      next();
+      if (!startsNumber(peekChar())) inputError(col + 1, "Expected a number to start here for accidental shift!");
+      nextChar();
       char stop = ' ';
       double h = readBodyNumber(stop);
       setbits(crdacc, 7, 20, horizontalShiftField(c == '<' ? -h : h));
@@ -740,7 +726,7 @@ void readChordNote() {
       inputError(col, "Illegal character in chord note!");
     }
     prev = c;
-    c = next();
+    c = nextChar();
   }
 
   int level = octave >= 0 ? letterLevel(letter, octave + moves) : relativeLevel(letter, notes.lastlev + 7 * moves);

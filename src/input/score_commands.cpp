@@ -99,10 +99,10 @@ static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 int cmd::readDigits(char& stop) {
   int value = 0;
-  char c = at(in.iccount);
+  char c = charAt(in.iccount);
   while (isDigit(c)) {
     value = value < 100000 ? 10 * value + (c - '0') : 999999;
-    c = next();
+    c = nextChar();
   }
   stop = c;
   return value;
@@ -138,23 +138,23 @@ static std::uint32_t* nextWord(VoiceNotes<std::uint32_t>& table, int ivx) {
 // One number of a compact pair: "0"-"9", "1" and a digit for 10 to 19,
 // "o" for 1, "-" and a digit for its negative.
 static int compactNumber(int& column) {
-  char c = next();
+  char c = nextChar();
   column = in.iccount;
   if (c == 'o') return 1;
-  if (c == '-' && isDigit(peek())) return -(next() - '0');
+  if (c == '-' && isDigit(peekChar())) return -(nextChar() - '0');
   if (!isDigit(c)) inputError(in.iccount, std::string("Found \"") + c + "\" instead of number");
-  if (c == '1' && isDigit(peek())) return 10 + (next() - '0');
+  if (c == '1' && isDigit(peekChar())) return 10 + (nextChar() - '0');
   return c - '0';
 }
 
 // One number of a pair written with "/": digits, perhaps after "-".
 static int slashNumber(int& column, char& stop) {
-  char c = next();
+  char c = nextChar();
   column = in.iccount;
   int sign = 1;
   if (c == '-') {
     sign = -1;
-    c = next();
+    c = nextChar();
   }
   if (!isDigit(c)) inputError(in.iccount, std::string("Found \"") + c + "\" instead of number");
   return sign * readDigits(stop);
@@ -166,12 +166,12 @@ static int slashNumber(int& column, char& stop) {
 // by the second, the second by the blank that ends the symbol.
 static void meterPair(int& first, int& second, int& firstColumn, bool last) {
   int from = in.iccount + 1;
-  bool slashed = at(from) == '/' || at(from + 1) == '/' || at(from + 2) == '/';
+  bool slashed = charAt(from) == '/' || charAt(from + 1) == '/' || charAt(from + 2) == '/';
   int col = 0;
   if (!slashed) {
     first = compactNumber(firstColumn);
     second = compactNumber(col);
-    if (last) expectBlank(next());
+    if (last) expectBlank(nextChar());
     return;
   }
   char stop = ' ';
@@ -222,15 +222,15 @@ static void addKeyAt(int ivx, int ip, int key) {
 // the first note, so that every note is shifted alike.
 static void readKeyCommand() {
   int kcol = in.iccount;
-  char sign1 = next();
+  char sign1 = nextChar();
   if (sign1 != '+' && sign1 != '-')
     inputError(in.iccount, "\"K\" (transpose or key change) must be followed by \"+,-\"!");
-  next();
+  nextChar();
   char stop = ' ';
   int n = readBodyInt(stop);
   if (stop != '+' && stop != '-') inputError(in.iccount, "1st number after \"K\" must be followed by \"+,-\"!");
   int sign2 = signOf(stop);
-  next();
+  nextChar();
   double k = readBodyNumber(stop);
   expectBlank(stop);
   int key = sign2 * static_cast<int>(k + 0.1);
@@ -312,10 +312,10 @@ static void addClefChange(int column, double t, int clef) {
 // them from blk.pendingClef); the staff's change list gets the time.
 static void readClefChange() {
   int col = in.iccount;
-  char c = next();
+  char c = nextChar();
   int clef = clefNumberOf(c);
   if (clef < 0) inputError(in.iccount, "Must have t,s,m,a,n,r,b,f or 1-7 after C!");
-  expectBlank(next());
+  expectBlank(nextChar());
   double t = notes.vtime[ix(blk.ivx)];
   addClefChange(col, t, clef);
   if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, 15);
@@ -332,10 +332,10 @@ static void readClefChange() {
 static void readRepeat() {
   int col = in.iccount;
   if (blk.ivx != 1) inputError(col, "Repeats can only go in voice 1!");
-  char first = peek();
+  char first = peekChar();
   std::uint32_t* slurw = nextWord(notes.slurw, 1);
   std::uint32_t* ornw = nextWord(notes.ornw, 1);
-  char c = next();
+  char c = nextChar();
   do {
     int bit = 0;
     switch (c) {
@@ -352,7 +352,7 @@ static void readRepeat() {
     } else if (slurw) {
       setbit(*slurw, bit);
     }
-    c = next();
+    c = nextChar();
   } while (c != ' ');
   cmds.repeatLetter = first;
   cmds.repeatIp = nextNote();
@@ -373,18 +373,18 @@ static void readVolta() {
   int col = in.iccount;
   if (blk.ivx != 1) inputError(col, "Voltas are only allowed in voice #1!");
   std::uint32_t* slurw = nextWord(notes.slurw, 1);
-  char c = next();
+  char c = nextChar();
   if (c == 'b' || c == 'x') {
     if (slurw) {
       setbit(*slurw, 9);
       if (c == 'b') setbit(*slurw, 10);
     }
-    c = next();
+    c = nextChar();
   }
   std::string text;
   while (c != ' ') {
     text += c;
-    c = next();
+    c = nextChar();
   }
   if (text.empty()) return;
   if (++cmds.voltasInBlock > 1 && run.pass == 1) warnSecondVolta();
@@ -398,7 +398,7 @@ static void readVolta() {
 
 // "W" n: the minimum-space factor of the current bar.
 static void readBarSpaceFactor() {
-  next();
+  nextChar();
   char stop = ' ';
   double x = readBodyNumber(stop);
   expectBlank(stop);
@@ -412,14 +412,14 @@ static void readBarSpaceFactor() {
 static void readSizeOverride() {
   int col = in.iccount;
   if (blk.block != 1) inputError(col, "\"S\" can only be in first input block!");
-  char c = next();
+  char c = nextChar();
   if (!isDigit(c)) inputError(in.iccount, "A digit must follow \"S\"!");
   char stop = ' ';
   setup.nsyst = readDigits(stop);
   while (stop != ' ') {
     char what = stop;
     if (what != 'P' && what != 'm') inputError(in.iccount, "Illegal character in \"S\" symbol!");
-    c = next();
+    c = nextChar();
     if (!isDigit(c)) inputError(in.iccount, "Must have a number here!");
     int value = readDigits(stop);
     if (what == 'P') setup.npages = value;

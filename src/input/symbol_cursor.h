@@ -1,5 +1,5 @@
-// The characters of the symbol being read, for the mark readers, and the
-// note a mark applies to.  A symbol lies within the current line: past
+// The characters of the symbol being read, for every symbol reader, and
+// the note a mark applies to.  A symbol lies within the current line: past
 // column 128 it reads as blanks.
 #pragma once
 

@@ -22,12 +22,12 @@ using namespace cmd;
 // moves the block up or down), "c" the composer.  The first pass only
 // counts them for the page layout.
 void cmd::readTitle() {
-  char kind = next();
+  char kind = nextChar();
   if (kind != 'i' && kind != 't' && kind != 'c') inputError(in.iccount, "Must put \"i\", \"t\", or \"c\" after \"T\"!");
   int shift = 0;
-  if (kind == 't' && (peek() == '+' || peek() == '-')) {
-    int sign = signOf(next());
-    next();
+  if (kind == 't' && (peekChar() == '+' || peekChar() == '-')) {
+    int sign = signOf(nextChar());
+    nextChar();
     char stop = ' ';
     shift = sign * readBodyInt(stop);
   }
@@ -56,25 +56,25 @@ void cmd::readPageNumbers() {
   char side = ' ';
   int mode = 0;
   std::string text;
-  for (char c = next(); c != ' '; c = next()) {
+  for (char c = nextChar(); c != ' '; c = nextChar()) {
     if (isDigit(c)) {
       number = number < 100000 ? 10 * number + (c - '0') : number;
     } else if (c == 'l' || c == 'r') {
       side = c;
     } else if (c == 'c') {
-      char q = next();
+      char q = nextChar();
       if (q == ' ') {
         mode = 2;
       } else if (q == '"') {
         int open = in.iccount;
         int close = open + 1;
-        while (close <= limits::lineLength && at(close) != '"') ++close;
+        while (close <= limits::lineLength && charAt(close) != '"') ++close;
         if (close > limits::lineLength) inputError(open, "Missing close quote after page number command (P)!");
         text.assign(in.lineq.data() + open + 1, static_cast<std::size_t>(close - open - 1));
         in.iccount = close;
         mode = 1;
       } else {
-        for (; q != ' '; q = next()) text += q;
+        for (; q != ' '; q = nextChar()) text += q;
         mode = 1;
       }
       break;
@@ -95,14 +95,14 @@ void cmd::readPageNumbers() {
 static void readDimension(char letter) {
   int col = in.iccount;
   if (!atTopOfFirstBlock()) inputError(col, "Symbol must go at top of first input block!");
-  next();
+  nextChar();
   char unit = ' ';
   double x = readBodyNumber(unit);
   double factor = 1.0;
   if (unit == 'i') factor = 72.0;
   else if (unit == 'm') factor = 72.0 / 25.4;
   else if (unit != 'p' && unit != ' ') inputError(in.iccount, "Illegal unit; must be \"p\",\"i\",or\"m\"!");
-  if (unit != ' ') expectBlank(next());
+  if (unit != ' ') expectBlank(nextChar());
   double points = std::floor(x * factor + 0.5);
   if (run.pass != 1) return;
   if (letter == 'h') score.pageheight = points;
@@ -118,9 +118,9 @@ static void readHeaderOrTextLine(char letter, char c) {
   int offset = 0;
   if (c == '+' || c == '-') {
     if (letter == 'l') inputError(col + 1, "\"+\" or \"-\" not permitted here!");
-    int sign = signOf(next());
-    if (!isDigit(peek())) inputError(in.iccount + 1, "There must be a digit here!");
-    next();
+    int sign = signOf(nextChar());
+    if (!isDigit(peekChar())) inputError(in.iccount + 1, "There must be a digit here!");
+    nextChar();
     char stop = ' ';
     offset = sign * readBodyInt(stop);
   }
@@ -142,7 +142,7 @@ static void readHeaderOrTextLine(char letter, char c) {
 
 void cmd::readSizeOrText() {
   char letter = in.charq;
-  char c = peek();
+  char c = peekChar();
   if (!startsNumber(c) && c != '+' && c != '-' && c != ' ')
     inputError(in.iccount + 1, "Illegal character after \"l\", \"w\", or \"h\"!");
   if (letter == 'w' && !startsNumber(c)) inputError(in.iccount + 1, "Symbol \"w\" (width) must be followed by a digit!");
