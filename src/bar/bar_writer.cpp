@@ -278,7 +278,7 @@ static void spacePass(int g, bool clefGroup) {
     bool atKey = barwr.keyChangeTime >= 0 && std::fabs(time - barwr.keyChangeTime) < tol;
     double Q = w;
     double q = 0.0;
-    double graceSpace = 0.0;
+    [[maybe_unused]] double graceSpace = 0.0;  // read by the grace-note writer once it is built
     if (G) {
       int k = graceGroupOf(ivx, ip, !graceBefore);
       if (k == 0) driver::internalError("Problem finding grace index in makeabar");
