@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/output_file.h"
 #include "format/fixed_format.h"
 
 namespace driver {
 
+// The log is written to its temporary file and takes its name when it is closed.
+static base::OutputFile log;
 static std::FILE* logFile = nullptr;
+// Called by errstop in place of ending the process, when set.
+static void (*stopHandler)() = nullptr;
 // A line written in pieces (the bar display) is still open on that output.
 static bool consoleLineOpen = false;
 static bool logLineOpen = false;
@@ -34,9 +39,12 @@ static void putLine(std::FILE* f, std::string_view text) {
   std::fputc('\n', f);
 }
 
-bool openLog(const std::string& name) {
-  logFile = std::fopen(name.c_str(), "w");
-  return logFile != nullptr;
+base::OutputResult openLog(const std::string& name) {
+  consoleLineOpen = false;
+  logLineOpen = false;
+  base::OutputResult result = base::openOutput(log, name);
+  logFile = log.file;
+  return result;
 }
 
 static void putPiece(std::FILE* f, std::string_view text) {
@@ -45,10 +53,14 @@ static void putPiece(std::FILE* f, std::string_view text) {
   lineOpen(f) = text.back() != '\n';
 }
 
-void closeLog() {
+bool closeLog() {
+  if (!logFile) return true;
   endOpenLine(logFile);
-  if (logFile) std::fclose(logFile);
   logFile = nullptr;
+  base::OutputResult result = base::commitOutput(log);
+  if (result == base::OutputResult::Written) return true;
+  consoleOut(base::outputFailure(result, "log file", log.name));
+  return false;
 }
 
 void msgout(std::string_view text) {
@@ -108,23 +120,21 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 
 void errstop() {
   endOpenLine(stdout);
-  std::fflush(stdout);
   closeLog();
+  std::fflush(stdout);
+  if (stopHandler) stopHandler();
   std::exit(1);
 }
+
+void setStopHandler(void (*handler)()) { stopHandler = handler; }
 
 void internalError(std::string_view text) {
   msgout(text);
   errstop();
 }
 
-void writeErrorFile(int linenum) {
-  std::FILE* f = std::fopen("zubaerr.dat", "w");
-  if (!f) return;
-  std::string text = fmt::fixedInt(linenum, 6);
-  std::fputs(text.c_str(), f);
-  std::fputc('\n', f);
-  std::fclose(f);
-}
+// The error file is a help for programs that run zub; a failure to write
+// it is not reported.
+void writeErrorFile(int linenum) { base::writeWholeFile("zubaerr.dat", fmt::fixedInt(linenum, 6) + "\n"); }
 
 }  // namespace driver

@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/output_file.h"
+
 namespace driver {
 
-// Opens the log <job>.zml, replacing an old one.  False when it cannot be created.
-bool openLog(const std::string& name);
-void closeLog();
+// Opens the log <job>.zml.  It replaces an old log only when it is closed.
+base::OutputResult openLog(const std::string& name);
+// Puts the log in place under its name.  False, after a console line saying
+// so, when that fails (the old log is then kept).
+bool closeLog();
 
 // One message line: the console gets it after one blank, the log unchanged.
 void msgout(std::string_view text);
@@ -29,6 +33,10 @@ void logAppend(std::string_view text);
 void errshow(const char* line, int column, int bar, int linenum, std::string_view message);
 // Ends the run at once with exit status 1.
 [[noreturn]] void errstop();
+// For a harness that runs zub inside its own process: errstop calls handler
+// after closing the log, in place of ending the process.  The handler must
+// not return (it may throw).
+void setStopHandler(void (*handler)());
 // A state correct code never reaches: one line naming the operation, then stop.
 [[noreturn]] void internalError(std::string_view text);
 

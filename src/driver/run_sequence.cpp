@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
+#include "base/output_file.h"
 #include "driver/diagnostics.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
@@ -36,7 +38,11 @@ static bool fileExists(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A job name is 1 to 44 characters; trailing blanks do not count.
+static bool isControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+// A job name is 1 to 44 characters; trailing blanks do not count.  Every
+// file name of the run is built from it, so it may hold no control
+// character: a NUL would end the name where the file system reads it.
 static std::string checkedJobName(std::string name) {
   std::size_t last = name.find_last_not_of(' ');
   name = last == std::string::npos ? std::string() : name.substr(0, last + 1);
@@ -48,6 +54,11 @@ static std::string checkedJobName(std::string name) {
     consoleOut("No was jobname entered. Try again.");
     errstop();
   }
+  for (char c : name)
+    if (isControl(c)) {
+      consoleOut("Jobname cannot contain control characters. Try again.");
+      errstop();
+    }
   return name;
 }
 
@@ -90,6 +101,10 @@ static void takeJobName(int argc, char** argv) {
   run.joblen = static_cast<int>(run.jobname.size());
 }
 
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 static void readInput() {
   std::string lower = run.jobname + ".zub";
   std::string upper = run.jobname + ".ZUB";
@@ -99,19 +114,25 @@ static void readInput() {
     consoleOut("Cannot find file " + lower);
     errstop();
   }
-  if (!openLog(run.jobname + ".zml")) {
-    consoleOut("Cannot open the log file " + run.jobname + ".zml");
+  base::protectInput(run.inputName);
+  std::string logName = run.jobname + ".zml";
+  base::OutputResult opened = openLog(logName);
+  if (opened == base::OutputResult::CannotCreate) {
+    consoleOut("Cannot open the log file " + logName);
+    errstop();
+  }
+  if (opened != base::OutputResult::Written) {
+    consoleOut(base::outputFailure(opened, "log file", logName));
     errstop();
   }
   msgout("This is ZUB, Version 2.404, 16 July 2002");
   msgout("Opening " + run.inputName);
-  std::FILE* f = std::fopen(run.inputName.c_str(), "rb");
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(run.inputName.c_str(), "rb"));
   if (!f) {
     msgout("Cannot read file " + run.inputName);
     errstop();
   }
-  input::loadLines(f);
-  std::fclose(f);
+  input::loadLines(f.get());
 }
 
 int runZub(int argc, char** argv) {
@@ -128,8 +149,7 @@ int runZub(int argc, char** argv) {
   }
   // After this: the TeX file is written.
   tex::secondPass(true);
-  closeLog();
-  return 0;
+  return closeLog() ? 0 : 1;
 }
 
 }  // namespace driver

@@ -1,7 +1,7 @@
 #include "input/line_store.h"
 
+#include <array>
 #include <cstring>
-#include <string>
 
 #include "driver/diagnostics.h"
 #include "linestore.h"
@@ -28,30 +28,51 @@ static int usedText() {
   return total;
 }
 
-static void store(const std::string& line) {
-  int n = static_cast<int>(line.size());
+static void store(const char* text, int n) {
   int off = usedText();
-  std::memcpy(linestore.intext.data() + off, line.data(), static_cast<std::size_t>(n));
+  std::memcpy(linestore.intext.data() + off, text, static_cast<std::size_t>(n));
   linestore.inlen[static_cast<std::size_t>(++linestore.nin)] = static_cast<std::uint16_t>(n);
 }
 
-void loadLines(std::FILE* f) {
-  std::string line;
-  int c = 0;
-  while (c != EOF) {
-    line.clear();
-    while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (c == EOF && line.empty()) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (static_cast<int>(line.size()) > limits::lineLength) line.resize(limits::lineLength);
-    std::size_t last = line.find_last_not_of(' ');
-    line = last == std::string::npos ? std::string(" ") : line.substr(0, last + 1);
-    if (linestore.nin == limits::maxLines) {
-      driver::msgout("Too many lines in input file");
-      driver::errstop();
-    }
-    store(line);
+// One line as read, of which n characters were kept: a DOS line end and
+// everything past 128 characters dropped, then the trailing blanks; an
+// empty line is kept as one blank.
+static void storeLine(char* line, int n) {
+  if (n > 0 && line[n - 1] == '\r') --n;
+  if (n > limits::lineLength) n = limits::lineLength;
+  while (n > 0 && line[n - 1] == ' ') --n;
+  if (n == 0) line[n++] = ' ';
+  if (linestore.nin == limits::maxLines) {
+    driver::msgout("Too many lines in input file");
+    driver::errstop();
   }
+  store(line, n);
+}
+
+// Of each line only its first 129 characters are kept while reading (the
+// 129th may be the "\r" of a DOS line end), so memory does not grow with
+// the length of a line.
+void loadLines(std::FILE* f) {
+  std::array<char, limits::lineLength + 1> line;
+  int kept = 0;          // characters of the current line kept so far
+  bool begun = false;    // a character of the current line has been read
+  std::array<char, 1 << 16> chunk;
+  std::size_t got = 0;
+  do {
+    got = std::fread(chunk.data(), 1, chunk.size(), f);
+    for (std::size_t i = 0; i < got; ++i) {
+      char c = chunk[i];
+      if (c == '\n') {
+        storeLine(line.data(), kept);
+        kept = 0;
+        begun = false;
+        continue;
+      }
+      begun = true;
+      if (kept < static_cast<int>(line.size())) line[static_cast<std::size_t>(kept++)] = c;
+    }
+  } while (got == chunk.size());
+  if (begun) storeLine(line.data(), kept);
 }
 
 void appendToLine(int i, const char* text, int n) {
@@ -62,6 +83,6 @@ void appendToLine(int i, const char* text, int n) {
       static_cast<std::uint16_t>(linestore.inlen[static_cast<std::size_t>(i)] + n);
 }
 
-void appendLine(const char* text, int n) { store(std::string(text, static_cast<std::size_t>(n))); }
+void appendLine(const char* text, int n) { store(text, n); }
 
 }  // namespace input

@@ -144,10 +144,16 @@ static void readClefs() {
   }
 }
 
+// The path names the directory of the TeX file; a control character in it
+// (a NUL would end the file name early) is refused.
 static void readPath() {
   fetchRequired();
   int blank = 1;
   while (blank <= limits::lineLength && at(blank) != ' ') ++blank;
+  for (int k = 1; k < blank; ++k) {
+    unsigned char c = static_cast<unsigned char>(at(k));
+    if (c < 32 || c == 127) inputError(k, "The pathname cannot contain control characters!");
+  }
   if (blank > 1) {
     char last = at(blank - 1);
     if (last != '/' && last != ':' && last != '\\')

@@ -1,9 +1,9 @@
 #include "tex/assemble.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "base/output_file.h"
 #include "driver/diagnostics.h"
 #include "format/fixed_format.h"
 #include "texout.h"
@@ -89,22 +89,21 @@ void assemble(const std::string& path, const std::string& jobname) {
     }
   }
 
+  // Written whole to a temporary file and renamed over the old TeX file,
+  // so a failure leaves the old one as it was.
   std::string name = path + jobname + ".tex";
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) {
-    driver::msgout("Cannot create the TeX file " + name);
-    driver::errstop();
+  base::OutputFile file;
+  base::OutputResult result = base::openOutput(file, name);
+  if (result == base::OutputResult::Written) {
+    for (std::string& line : out) {
+      dropTrailingBlanks(line);
+      line += '\n';
+      base::writeOutput(file, line);
+    }
+    result = base::commitOutput(file);
   }
-  bool ok = true;
-  for (std::string& line : out) {
-    dropTrailingBlanks(line);
-    line += '\n';
-    ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-  }
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::remove(name.c_str());
-    driver::msgout("Cannot write the TeX file " + name);
+  if (result != base::OutputResult::Written) {
+    driver::msgout(base::outputFailure(result, "TeX file", name));
     driver::errstop();
   }
 }

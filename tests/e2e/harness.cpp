@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ ZubRun runZub(const ZubInput& input) {
   result.dir = mkdtemp(tmpl);
   for (const auto& [name, text] : input.files) writeFile(result.dir + "/" + name, text);
   writeFile(result.dir + "/.stdin", input.stdinText);
+  if (input.before) input.before(result.dir);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -48,7 +50,9 @@ ZubRun runZub(const ZubInput& input) {
     _exit(127);
   }
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  rusage usage{};
+  wait4(pid, &wstatus, 0, &usage);
+  result.peakKb = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.console = readFile(result.dir + "/.console");
   result.log = readFile(result.dir + "/" + input.job + ".zml");
@@ -61,6 +65,7 @@ ZubRun runZub(const ZubInput& input) {
     }
     closedir(d);
   }
+  if (input.after) input.after(result.dir);
   if (!std::getenv("ZUB_KEEP_E2E")) {
     std::string cmd = "rm -rf '" + result.dir + "'";
     if (std::system(cmd.c_str()) != 0) {

@@ -3,6 +3,7 @@
 // error file and every other file it wrote.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ZubRun {
   std::string errfile;                        // zubaerr.dat, "" when absent
   std::map<std::string, std::string> files;   // every file in the directory after the run
   std::string dir;                            // where it ran
+  long peakKb = 0;                            // the run's peak resident size, in KiB
 };
 
 struct ZubInput {
@@ -21,6 +23,8 @@ struct ZubInput {
   std::vector<std::string> args;             // command-line arguments
   std::string stdinText;                     // fed to standard input
   std::string job = "job";                   // job whose .zml is collected as the log
+  std::function<void(const std::string& dir)> before;  // run in the test after the files are written
+  std::function<void(const std::string& dir)> after;   // run in the test before the directory is removed
 };
 
 ZubRun runZub(const ZubInput& input);

@@ -30,13 +30,16 @@ static void readSetupOf(const std::string& text, int pass = 1) {
 
 TEST(LineStore, CutsTrimsAndKeepsEmptyLinesAsOneBlank) {
   std::string longLine(130, 'x');
-  loadInput("abc   \n\n\tc4\r\n" + longLine + "\nlast");
-  ASSERT_EQ(linestore.nin, 5);
+  std::string fullLine = std::string(127, 'y') + "z";
+  loadInput("abc   \n\n\tc4\r\n" + longLine + "\n" + fullLine + "\r\n" + std::string(127, ' ') + "\r\nlast");
+  ASSERT_EQ(linestore.nin, 7);
   EXPECT_EQ(storedLine(1), "abc");
   EXPECT_EQ(storedLine(2), " ");
   EXPECT_EQ(storedLine(3), "\tc4");
   EXPECT_EQ(storedLine(4), std::string(128, 'x'));
-  EXPECT_EQ(storedLine(5), "last");
+  EXPECT_EQ(storedLine(5), fullLine);  // 128 characters and a DOS line end
+  EXPECT_EQ(storedLine(6), " ");
+  EXPECT_EQ(storedLine(7), "last");
 }
 
 TEST(LineStore, HoldsExactly1999Lines) {

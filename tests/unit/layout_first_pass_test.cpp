@@ -50,7 +50,7 @@ TEST(BarDisplay, PickupAndMultibarRestOnConsoleAndLog) {
   layout::afterSetup();
   resetBarDisplayPass();
   std::string logName = ::testing::TempDir() + "layout_display.zml";
-  ASSERT_TRUE(driver::openLog(logName));
+  ASSERT_EQ(driver::openLog(logName), base::OutputResult::Written);
   testing::internal::CaptureStdout();
   // Block 1: the pickup and bars 1 to 6; block 2: a 4-bar rest, then one bar.
   freshBlock();
