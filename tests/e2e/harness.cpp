@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 static std::string readFile(const std::string& path) {
@@ -31,6 +33,13 @@ ZubRun runZub(const ZubInput& input) {
   char tmpl[] = "/tmp/zub-e2e-XXXXXX";
   result.dir = mkdtemp(tmpl);
   for (const auto& [name, text] : input.files) writeFile(result.dir + "/" + name, text);
+  // The scores the tests run also seed the fuzzer's corpus.
+  if (const char* corpus = std::getenv("ZUB_E2E_CORPUS")) {
+    mkdir(corpus, 0755);
+    for (const auto& [name, text] : input.files)
+      if (name.size() > 4 && (name.ends_with(".zub") || name.ends_with(".ZUB")) && text.size() <= 8192)
+        writeFile(std::string(corpus) + "/" + std::to_string(std::hash<std::string>{}(text)), text);
+  }
   writeFile(result.dir + "/.stdin", input.stdinText);
   if (input.before) input.before(result.dir);
 
