@@ -27,13 +27,15 @@ static void openForcedBeam(int column) {
 }
 
 // Up to three signed integers: the height and slope adjustments (each
-// stored + 30 in beamw) and a third adjustment (slurw bits 27-28).
+// stored + 30 in six bits of beamw, where 0 means none given, so -29 to 33)
+// and a third adjustment of 0 to 3 (slurw bits 27-28).
 static char readBeamNumber(int& numbers, char sign, int ip) {
   if (numbers == 3 || !isDigit(peekChar())) inputError(numbers == 3 ? in.iccount : in.iccount + 1, "Illegal character after [!");
   nextChar();
   char c = ' ';
-  int x = signOf(sign) * readBodyInt(c);
+  double value = signOf(sign) * readBodyNumber(c);
   ++numbers;
+  int x = numbers < 3 ? checkedInt(value, -29, 33, numberColumn()) : checkedInt(value, 0, 3, numberColumn());
   if (numbers == 1) setbits(noteWord(notes.beamw, ip), 6, 11, x + 30);
   if (numbers == 2) setbits(noteWord(notes.beamw, ip), 6, 17, x + 30);
   if (numbers == 3) setbits(noteWord(notes.slurw, ip), 2, 27, x);

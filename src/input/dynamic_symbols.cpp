@@ -106,9 +106,10 @@ static DynOffsets readDynamicOffsets(char c) {
   if (!isDigit(peekChar())) inputError(in.iccount + 1, "Expected integer here for vertical offset!");
   nextChar();
   int vcol = in.iccount;
-  o.v = sign * readBodyInt(c);
+  double v = sign * readBodyNumber(c);
+  if (!(std::fabs(v) < 63.5)) inputError(vcol, "Vertical offset for dynamic mark must be (-63,63)!");
+  o.v = checkedInt(v, -63, 63, vcol);
   o.vGiven = true;
-  if (std::abs(o.v) > 63) inputError(vcol, "Vertical offset for dynamic mark must be (-63,63)!");
   if (c == ' ') return o;
   if (c != '+' && c != '-') inputError(in.iccount, "Expected \"+\", \"-\", or blank here!");
   sign = signOf(c);
@@ -117,7 +118,7 @@ static DynOffsets readDynamicOffsets(char c) {
   int hcol = in.iccount;
   double h = sign * readBodyNumber(c);
   if (std::fabs(h) > 25.5) inputError(hcol, "Horizontal offset for dynamic mark must be (-25.5,25.5)!");
-  o.h = static_cast<int>(std::lround(h * 10.0));
+  o.h = checkedInt(h * 10.0, -255, 255, hcol);
   o.hGiven = true;
   if (c != ' ') inputError(in.iccount, "There should be a blank here!");
   return o;

@@ -20,8 +20,6 @@
 
 namespace input {
 
-static int nearest(double x) { return static_cast<int>(std::lround(x)); }
-
 [[noreturn]] static void illegal(int column, char c, const char* message) {
   inputError(column, message, asciiLine(c));
 }
@@ -45,8 +43,12 @@ static int accidentalCode(char c) { return c == 'f' ? 1 : c == 's' ? 2 : 3; }
 static bool isAccidental(char c) { return c == 'f' || c == 's' || c == 'n'; }
 
 // Horizontal accidental shift h in note-head widths, as the 7-bit field
-// holds it: (h + 5.35) x 20, so that 0 stays free for "no shift".
-static int horizontalShiftField(double h) { return nearest((h + 5.35) * 20.0); }
+// holds it: (h + 5.35) x 20, so that 0 stays free for "no shift".  h must
+// lie strictly between -5.35 and 1.0.
+static int horizontalShiftField(double h, int column, const char* message) {
+  if (!(h > -5.35 && h < 1.0)) inputError(column, message);
+  return checkedInt((h + 5.35) * 20.0, 1, 127, column);
+}
 
 // What one note or rest symbol gave, as far as it matters after its options.
 struct NoteRead {
@@ -179,16 +181,15 @@ static char readAccidentalShift(NoteRead& n, char sign) {
   nextChar();
   int vcol = in.iccount;
   double v = signOf(sign) * readBodyNumber(stop);
-  if (std::fabs(v) >= 30.5) inputError(vcol, "Vertical accidental shift must be less than 31!");
-  setbits(accw(), 6, 4, nearest(v) + 32);
+  if (!(std::fabs(v) < 30.5)) inputError(vcol, "Vertical accidental shift must be less than 31!");
+  setbits(accw(), 6, 4, checkedInt(v, -30, 30, vcol) + 32);
   if (stop == '+' || stop == '-') {
     char sign2 = stop;
     if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected 2nd number of accidental shift)!");
     nextChar();
     int hcol = in.iccount;
     double h = signOf(sign2) * readBodyNumber(stop);
-    if (!(h > -5.35 && h < 1.0)) inputError(hcol, "Horiz. accidental shift must be >-5.35 and <1.0!");
-    setbits(accw(), 7, 10, horizontalShiftField(h));
+    setbits(accw(), 7, 10, horizontalShiftField(h, hcol, "Horiz. accidental shift must be >-5.35 and <1.0!"));
   }
   n.prev = '0';
   return stop;
@@ -204,7 +205,8 @@ static char readSign(NoteRead& n, char sign, int col) {
   if (n.rest) {
     char stop = ' ';
     nextChar();
-    n.offset = signOf(sign) * nearest(readBodyNumber(stop));
+    // The level 100 + offset is read back as the offset only from -20 to 79.
+    n.offset = checkedInt(signOf(sign) * readBodyNumber(stop), -20, 79, numberColumn());
     n.hasOffset = true;
     n.prev = '0';
     return stop;
@@ -226,8 +228,7 @@ static char readAccidentalMove(NoteRead& n, char c, int col) {
   char stop = ' ';
   double h = readBodyNumber(stop);
   if (c == '<') h = -h;
-  if (!(h > -5.35 && h < 1.0)) inputError(hcol, "Horizontal accidental shift must be >-5.35 and <1.0!");
-  setbits(accw(), 7, 10, horizontalShiftField(h));
+  setbits(accw(), 7, 10, horizontalShiftField(h, hcol, "Horizontal accidental shift must be >-5.35 and <1.0!"));
   n.prev = '0';
   return stop;
 }
@@ -249,8 +250,8 @@ static char readStemShrink(NoteRead& n, int col) {
   int scol = in.iccount;
   char stop = ' ';
   double shrink = readBodyNumber(stop);
-  if (shrink < 0.5 || shrink > 4.0) inputError(scol, "Stemlength shortening must be from .5 to 4!");
-  int index = nearest((shrink - 0.5) * 2.0);
+  if (!(shrink >= 0.5 && shrink <= 4.0)) inputError(scol, "Stemlength shortening must be from .5 to 4!");
+  int index = checkedInt((shrink - 0.5) * 2.0, 0, 7, scol);
   setbit(accw(), 27);
   setbits(accw(), 3, 28, index);
   n.prev = '0';
@@ -316,18 +317,19 @@ static void readXtupletNumber() {
       int ncol = in.iccount;
       double x = sign * readBodyNumber(c);
       ++shifts;
-      if (std::fabs(x) > (shifts == 1 ? 15.0 : 1.5)) inputError(ncol, "Shift number after \"n\" in xtup is out of range!");
+      if (!(std::fabs(x) <= (shifts == 1 ? 15.0 : 1.5))) inputError(ncol, "Shift number after \"n\" in xtup is out of range!");
       if (shifts == 1) {
         setbit(restw(), 1);
-        setbits(restw(), 5, 2, nearest(x) + 16);
+        setbits(restw(), 5, 2, checkedInt(x, -15, 15, ncol) + 16);
       } else {
         setbit(restw(), 7);
-        setbits(restw(), 5, 9, nearest(x * 10.0) + 16);
+        setbits(restw(), 5, 9, checkedInt(x * 10.0, -15, 15, ncol) + 16);
       }
     } else if (isDigit(c)) {
       int ncol = in.iccount;
-      int alternate = readBodyInt(c);
-      if (alternate >= 16) inputError(ncol, "Alternate xtup number after \"n\" must be <16!");
+      double number = readBodyNumber(c);
+      if (!(number < 15.5)) inputError(ncol, "Alternate xtup number after \"n\" must be <16!");
+      int alternate = checkedInt(number, 0, 15, ncol);
       setbits(accw(), 5, 22, alternate);
     } else {
       inputError(col, "Illegal character after \"n\" in xtup!");
@@ -674,19 +676,26 @@ void readChordNote() {
           return x;
         };
         double first = number(c);
+        int firstCol = numberColumn();
         bool two = c == '+' || c == '-';
         double second = 0.0;
+        int secondCol = firstCol;
         if (two) {
           if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected a number here!");
           second = number(c);
+          secondCol = numberColumn();
         }
         if (prev == 'd') {
+          // Dot shifts in tenths of a note-head width, + 64 in seven bits.
           setbit(crdat, 26);
-          setbits(crdacc, 7, 0, nearest(first * 10.0) + 64);
-          setbits(crdacc, 7, 7, nearest(second * 10.0) + 64);
+          setbits(crdacc, 7, 0, checkedInt(checkedReal(first, -6.4, 6.3, firstCol) * 10.0, -64, 63, firstCol) + 64);
+          setbits(crdacc, 7, 7, checkedInt(checkedReal(second, -6.4, 6.3, secondCol) * 10.0, -64, 63, secondCol) + 64);
         } else {
-          setbits(crdacc, 6, 14, nearest(first) + 32);
-          if (two) setbits(crdacc, 7, 20, horizontalShiftField(second));
+          if (!(std::fabs(first) < 30.5)) inputError(firstCol, "Vertical accidental shift must be less than 31!");
+          setbits(crdacc, 6, 14, checkedInt(first, -30, 30, firstCol) + 32);
+          if (two)
+            setbits(crdacc, 7, 20,
+                    horizontalShiftField(second, secondCol, "Horiz. accidental shift must be >-5.35 and <1.0!"));
         }
         prev = '0';
         continue;
@@ -717,8 +726,10 @@ void readChordNote() {
       if (!startsNumber(peekChar())) inputError(col + 1, "Expected a number to start here for accidental shift!");
       nextChar();
       char stop = ' ';
+      int hcol = in.iccount;
       double h = readBodyNumber(stop);
-      setbits(crdacc, 7, 20, horizontalShiftField(c == '<' ? -h : h));
+      setbits(crdacc, 7, 20,
+              horizontalShiftField(c == '<' ? -h : h, hcol, "Horizontal accidental shift must be >-5.35 and <1.0!"));
       prev = '0';
       c = stop;
       continue;
@@ -730,6 +741,11 @@ void readChordNote() {
   }
 
   int level = octave >= 0 ? letterLevel(letter, octave + moves) : relativeLevel(letter, notes.lastlev + 7 * moves);
+  // The chord writer places heads and accidentals in a table of levels 1
+  // to 88, which the chord word's level field also holds.
+  auto inTable = [](int l) { return l >= 1 && l <= limits::chordLevels; };
+  if (!inTable(level) || !inTable(notes.nolev[v][ip]))
+    inputError(zcol, "Chord note is too high or too low!", "The notes of a chord must lie from c0 to f12");
   notes.lastlev = level;
   setbits(crdat, 7, 12, level);
   int& bot = notes.chordbot[v][ip];

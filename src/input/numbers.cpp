@@ -1,6 +1,7 @@
 #include "input/numbers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,7 +20,32 @@ static void notANumber(int col, char c) {
   inputError(col, std::string("Found \"") + c + "\" instead of number");
 }
 
-static int roundToInt(double x) { return static_cast<int>(std::lround(x)); }
+// The column where the number read last began.
+static int lastNumberStart = 0;
+
+int numberColumn() { return lastNumberStart; }
+
+static std::string realText(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
+
+[[noreturn]] static void outOfRange(int column, const std::string& lo, const std::string& hi) {
+  inputError(column, "Number out of range!", "Allowed range: " + lo + " to " + hi);
+}
+
+int checkedInt(double value, int lo, int hi, int column) {
+  // A real too large for a long never reaches lround.
+  long n = std::fabs(value) < 2147483648.0 ? std::lround(value) : static_cast<long>(hi) + 1;
+  if (n < lo || n > hi) outOfRange(column, std::to_string(lo), std::to_string(hi));
+  return static_cast<int>(n);
+}
+
+double checkedReal(double value, double lo, double hi, int column) {
+  if (!(value >= lo && value <= hi)) outOfRange(column, realText(lo), realText(hi));
+  return value;
+}
 
 // Converts columns from..to of lineq; a run of "." or "-" alone reads as 0.
 static double convert(int from, int to) {
@@ -29,6 +55,7 @@ static double convert(int from, int to) {
 
 double readBodyNumber(char& stop) {
   int start = in.iccount;
+  lastNumberStart = start;
   if (!isNumberChar(at(start), false)) notANumber(start, at(start));
   int col = start;
   while (col < limits::lineLength && isNumberChar(at(col + 1), false)) ++col;
@@ -37,7 +64,10 @@ double readBodyNumber(char& stop) {
   return convert(start, col);
 }
 
-int readBodyInt(char& stop) { return roundToInt(readBodyNumber(stop)); }
+int readBodyInt(char& stop, int lo, int hi) {
+  double value = readBodyNumber(stop);
+  return checkedInt(value, lo, hi, lastNumberStart);
+}
 
 double readSetupNumber() {
   char c = ' ';
@@ -52,11 +82,15 @@ double readSetupNumber() {
     if (c != ' ') break;
   }
   int start = in.iccount;
+  lastNumberStart = start;
   if (!isNumberChar(c, true)) notANumber(start, c);
   while (in.iccount < limits::lineLength && isNumberChar(at(in.iccount + 1), true)) ++in.iccount;
   return convert(start, in.iccount);
 }
 
-int readSetupInt() { return roundToInt(readSetupNumber()); }
+int readSetupInt(int lo, int hi) {
+  double value = readSetupNumber();
+  return checkedInt(value, lo, hi, in.iccount);
+}
 
 }  // namespace input

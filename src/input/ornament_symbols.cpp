@@ -69,7 +69,7 @@ static void readSegno(int ip) {
     int shift = 0;
     int col = in.iccount;
     for (c = nextChar(); isDigit(c); c = nextChar()) shift = shift < 1000 ? 10 * shift + (c - '0') : shift;
-    if (c == ' ' && in.iccount > col + 1) addOrnamentShift(ip, 4, false, -shift, col);
+    if (c == ' ' && in.iccount > col + 1) addOrnamentShift(ip, 4, false, checkedInt(-shift, -32, 31, col + 1), col);
   }
   if (c != ' ') inputError(in.iccount, "Illegal character in segno ornament symbol!");
 }
@@ -103,12 +103,13 @@ static void readTrill(int ip, int column) {
 }
 
 // A signed integer after an ornament, with iccount on the sign; leaves
-// the character after it in c.
+// the character after it in c.  It is kept + 32 in six bits: -32 to 31.
 static int readOrnamentInt(char& c) {
   int sign = signOf(c);
   if (!isDigit(peekChar())) inputError(in.iccount + 1, "There should be an integer here!");
   nextChar();
-  return sign * readBodyInt(c);
+  double v = sign * readBodyNumber(c);
+  return checkedInt(v, -32, 31, numberColumn());
 }
 
 // "ob" breath mark, "oc" caesura: an optional level and then an optional
@@ -130,8 +131,9 @@ static void readCaesura(int ip, bool breath, int column) {
       int sign = signOf(c);
       if (!startsNumber(peekChar())) inputError(in.iccount + 1, "There should be a number here!");
       nextChar();
-      double x = sign * readBodyNumber(c);
-      shiftField = static_cast<int>(std::lround(x * 10.0)) + 128;
+      // In tenths of a note-head width, + 128 in eight bits.
+      double x = checkedReal(sign * readBodyNumber(c), -12.8, 12.7, numberColumn());
+      shiftField = checkedInt(x * 10.0, -128, 127, numberColumn()) + 128;
     }
     if (c == ':') inputError(in.iccount, "Cannot shift AND repeat an ornament!");
     if (c != ' ') inputError(in.iccount, "Illegal character in ornament symbol!");

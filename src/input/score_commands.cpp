@@ -1,5 +1,6 @@
 #include "input/score_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -164,20 +165,19 @@ static int slashNumber(int& column, char& stop) {
 // stands within its first three characters, two numbers with "/" between
 // them, ended by a blank or the next "/".  The first pair must be followed
 // by the second, the second by the blank that ends the symbol.
-static void meterPair(int& first, int& second, int& firstColumn, bool last) {
+static void meterPair(int& first, int& second, int& firstColumn, int& secondColumn, bool last) {
   int from = in.iccount + 1;
   bool slashed = charAt(from) == '/' || charAt(from + 1) == '/' || charAt(from + 2) == '/';
-  int col = 0;
   if (!slashed) {
     first = compactNumber(firstColumn);
-    second = compactNumber(col);
+    second = compactNumber(secondColumn);
     if (last) expectBlank(nextChar());
     return;
   }
   char stop = ' ';
   first = slashNumber(firstColumn, stop);
   if (stop != '/') inputError(in.iccount, "There should be a \"/\" here!");
-  second = slashNumber(col, stop);
+  second = slashNumber(secondColumn, stop);
   if (last) expectBlank(stop);
   else if (stop != '/') inputError(in.iccount, std::string("Found \"") + stop + "\" instead of number");
 }
@@ -190,13 +190,18 @@ static void readMeterChange() {
   if (!voiceOneBeforeFirstNote())
     inputError(mcol, "Meter change only OK in voice 1, at start of block!",
                "voice number is " + std::to_string(blk.ivx));
-  int num = 0, den = 0, nump = 0, denp = 0, numCol = 0, col = 0;
-  meterPair(num, den, numCol, false);
-  meterPair(nump, denp, col, true);
+  int num = 0, den = 0, nump = 0, denp = 0, numCol = 0, denCol = 0, numpCol = 0, denpCol = 0;
+  meterPair(num, den, numCol, denCol, false);
+  meterPair(nump, denp, numpCol, denpCol, true);
   if (num == 0) inputError(numCol, "Digit 0 not allowed here!");
   if (num < 0) inputError(numCol, "The meter numerator must be at least 1!");
-  int unit = den == 9 ? 0 : ticksOfCode(den);
+  num = checkedInt(num, 1, maxMeterNumber, numCol);
+  int unit = den == 9 || den < 0 || den > 16 ? 0 : ticksOfCode(den);
   if (unit == 0) inputError(mcol, "The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!");
+  nump = checkedInt(nump, -maxMeterNumber, maxMeterNumber, numpCol);
+  denp = checkedInt(denp, 0, maxMeterNumber, denpCol);
+  // The pickup of the first block is measured within a full bar of the new meter.
+  if (blk.block == 1 && setup.lenbar0 > num * unit) inputError(mcol, "The pickup cannot be longer than a bar!");
 
   setup.mtrnum = num;
   setup.mtrden = den;
@@ -227,18 +232,23 @@ static void readKeyCommand() {
     inputError(in.iccount, "\"K\" (transpose or key change) must be followed by \"+,-\"!");
   nextChar();
   char stop = ' ';
-  int n = readBodyInt(stop);
+  int n = readBodyInt(stop, 0, maxTranspose);
   if (stop != '+' && stop != '-') inputError(in.iccount, "1st number after \"K\" must be followed by \"+,-\"!");
   int sign2 = signOf(stop);
   nextChar();
   double k = readBodyNumber(stop);
+  int keyCol = numberColumn();
   expectBlank(stop);
-  int key = sign2 * static_cast<int>(k + 0.1);
+  // The key is the number truncated after adding 0.1.
+  int key = checkedInt(sign2 * std::trunc(k + 0.1), -maxKey, maxKey, keyCol);
 
   if (sign1 == '+' && n == 0) {
     if (cmds.keyChangesRead > 0) inputError(kcol, "Only one key change allowed per input block!");
     ++cmds.keyChangesRead;
-    int newKey = key + cmds.keyOffset;
+    // After a transposition the key drawn is the one written plus its
+    // offset, and that must be a key MusiXTeX can draw.
+    int lowest = std::max(-maxKey, -maxKey - cmds.keyOffset), highest = std::min(maxKey, maxKey - cmds.keyOffset);
+    int newKey = checkedInt(key, lowest, highest, keyCol) + cmds.keyOffset;
     bool inBar = notes.vtime[ix(blk.ivx)] != blk.barStart;
     if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
@@ -415,15 +425,16 @@ static void readSizeOverride() {
   char c = nextChar();
   if (!isDigit(c)) inputError(in.iccount, "A digit must follow \"S\"!");
   char stop = ' ';
-  setup.nsyst = readDigits(stop);
+  setup.nsyst = checkedInt(readDigits(stop), 0, limits::maxSystems, col + 1);
   while (stop != ' ') {
     char what = stop;
     if (what != 'P' && what != 'm') inputError(in.iccount, "Illegal character in \"S\" symbol!");
     c = nextChar();
     if (!isDigit(c)) inputError(in.iccount, "Must have a number here!");
+    int valueCol = in.iccount;
     int value = readDigits(stop);
-    if (what == 'P') setup.npages = value;
-    else setup.musicsize = value;
+    if (what == 'P') setup.npages = checkedInt(value, 0, limits::maxSystems, valueCol);
+    else setup.musicsize = checkedInt(value, 1, maxMusicSize, valueCol);
   }
   if (setup.npages > setup.nsyst) inputError(col, "Error in input file: npages > nsyst");
   // The first pass took the note-head width from the setup's music size.

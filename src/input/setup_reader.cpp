@@ -74,51 +74,65 @@ static void readType0() {
 
 static bool isClefChar(char c) { return clefNumberOf(c) >= 0; }
 
+// Each number is taken as read (a real) and refused with the setup's own
+// message where it has one, before the one checked conversion makes it an
+// integer in the range its use allows.
 static void readNumbers() {
-  setup.nv = readSetupInt();
-  if (setup.nv >= limits::maxStaves + 1) inputError(in.iccount, "Number of voices cannot exceed 12");
-  if (setup.nv < 1) inputError(in.iccount, "There must be at least one staff!");
+  double v = readSetupNumber();
+  if (v >= limits::maxStaves + 0.5) inputError(in.iccount, "Number of voices cannot exceed 12");
+  if (v < 0.5) inputError(in.iccount, "There must be at least one staff!");
+  setup.nv = checkedInt(v, 1, limits::maxStaves, in.iccount);
 
-  setup.noinst = readSetupInt();
-  if (setup.noinst < 1) {
+  v = readSetupNumber();
+  if (std::fabs(v) < 0.5 || !(std::fabs(v) < setup.nv + 0.5))
+    inputError(in.iccount, "The number of instruments must be from 1 to the number of staves!");
+  setup.noinst = checkedInt(v, -setup.nv, setup.nv, in.iccount);
+  if (setup.noinst < 0) {
     setup.noinst = -setup.noinst;
-    if (setup.noinst < 1 || setup.noinst > setup.nv)
-      inputError(in.iccount, "The number of instruments must be from 1 to the number of staves!");
     int total = 0;
     for (int i = 1; i <= setup.noinst; ++i) {
-      int n = readSetupInt();
-      if (n < 1) inputError(in.iccount, "Every instrument must have at least one staff!");
+      v = readSetupNumber();
+      if (v < 0.5) inputError(in.iccount, "Every instrument must have at least one staff!");
+      if (!(v < setup.nv - total + 0.5))
+        inputError(in.iccount, "Staves per instrument must add up to the number of staves!");
+      int n = checkedInt(v, 1, setup.nv, in.iccount);
       setup.nsperi[static_cast<std::size_t>(i)] = n;
       total += n;
     }
     if (total != setup.nv) inputError(in.iccount, "Staves per instrument must add up to the number of staves!");
   } else {
-    if (setup.noinst > setup.nv)
-      inputError(in.iccount, "The number of instruments must be from 1 to the number of staves!");
     setup.nsperi[1] = setup.nv - setup.noinst + 1;
     for (int i = 2; i <= setup.noinst; ++i) setup.nsperi[static_cast<std::size_t>(i)] = 1;
   }
 
-  setup.mtrnum = readSetupInt();
-  if (setup.mtrnum < 1) inputError(in.iccount, "The meter numerator must be at least 1!");
-  setup.mtrden = readSetupInt();
+  v = readSetupNumber();
+  if (v < 0.5) inputError(in.iccount, "The meter numerator must be at least 1!");
+  setup.mtrnum = checkedInt(v, 1, maxMeterNumber, in.iccount);
+  v = readSetupNumber();
+  if (!(v > -0.5 && v < 16.5)) inputError(in.iccount, "The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!");
+  setup.mtrden = checkedInt(v, 0, 16, in.iccount);
   int unit = setup.mtrden == 9 ? 0 : ticksOfCode(setup.mtrden);
   if (unit == 0) inputError(in.iccount, "The meter denominator must be 0, 1, 2, 3, 4, 6, 8 or 16!");
-  setup.mtrnump = readSetupInt();
-  setup.mtrdenp = readSetupInt();
+  setup.mtrnump = readSetupInt(-maxMeterNumber, maxMeterNumber);
+  setup.mtrdenp = readSetupInt(0, maxMeterNumber);
   setup.xmtrnum0 = readSetupNumber();
   if (setup.xmtrnum0 < 0) inputError(in.iccount, "The pickup length cannot be negative!");
-  setup.isig = readSetupInt();
-  setup.npages = readSetupInt();
-  setup.nsyst = readSetupInt();
-  setup.musicsize = readSetupInt();
-  setup.fracindent = readSetupNumber();
-  if (setup.npages > setup.nsyst) inputError(in.iccount, "Error in input file: npages > nsyst");
-  if (setup.npages < 0 || setup.nsyst < 0)
-    inputError(in.iccount, "The numbers of pages and systems cannot be negative!");
-
   setup.lenbar = setup.mtrnum * unit;
-  setup.lenbar0 = static_cast<int>(std::lround(setup.xmtrnum0 * unit));
+  // A pickup is at most one bar: the bar assembly measures its bar within a full one.
+  if (!(setup.xmtrnum0 * unit < setup.lenbar + 0.5))
+    inputError(in.iccount, "The pickup cannot be longer than a bar!");
+  setup.lenbar0 = checkedInt(setup.xmtrnum0 * unit, 0, setup.lenbar, in.iccount);
+  setup.isig = readSetupInt(-maxKey, maxKey);
+  double pages = readSetupNumber();
+  int pagesColumn = in.iccount;
+  double systems = readSetupNumber();
+  int systemsColumn = in.iccount;
+  setup.musicsize = readSetupInt(1, maxMusicSize);
+  setup.fracindent = readSetupNumber();
+  if (std::round(pages) > std::round(systems)) inputError(in.iccount, "Error in input file: npages > nsyst");
+  if (pages < -0.5 || systems < -0.5) inputError(in.iccount, "The numbers of pages and systems cannot be negative!");
+  setup.npages = checkedInt(pages, 0, limits::maxSystems, pagesColumn);
+  setup.nsyst = checkedInt(systems, 0, limits::maxSystems, systemsColumn);
 }
 
 static void readNames() {

@@ -62,16 +62,17 @@ static char readSlurNumber(SlurMark& m, int& numbers, char sign, const MarkConte
   double x = signOf(sign) * readBodyNumber(c);
   ++numbers;
   if (numbers == 1) {
-    m.height = static_cast<int>(std::lround(x));
-    if (std::abs(m.height) > 15) inputError(col, "Magnitude of slur height adjustment cannot exceed 15!");
+    if (!(std::fabs(x) < 15.5)) inputError(col, "Magnitude of slur height adjustment cannot exceed 15!");
+    m.height = checkedInt(x, -15, 15, col);
   } else if (numbers == 2) {
-    if (std::fabs(x) > 6.3)
+    if (!(std::fabs(x) <= 6.3))
       inputError(col, ctx.inXtuplet ? "Slur horiz shift must be in the range (-6.3,6.3)!"
                                     : "Slur horiz shift must be in range (-6.3,6.3)!");
-    m.shift = signOf(sign) * static_cast<int>(10.0 * std::fabs(x) + 0.5);
+    // Tenths of a note-head width, rounded away from zero.
+    m.shift = signOf(sign) * checkedInt(std::floor(10.0 * std::fabs(x) + 0.5), 0, 63, col);
   } else {
-    int mid = static_cast<int>(std::lround(x));
-    if (std::abs(mid) > 31) inputError(col, "Slur midheight must be in the range (-31,31)!");
+    if (!(std::fabs(x) < 31.5)) inputError(col, "Slur midheight must be in the range (-31,31)!");
+    int mid = checkedInt(x, -31, 31, col);
     m.shapeGiven = true;
     m.shape = mid;
     if (c == ':') {

@@ -15,6 +15,9 @@
 
 namespace input {
 
+// Vertical offsets of titles and headers, either way.
+constexpr int maxTextOffset = 99;
+
 using namespace cmd;
 
 // "T" and a letter; the text is the whole next input line: "i" the
@@ -29,7 +32,7 @@ void cmd::readTitle() {
     int sign = signOf(nextChar());
     nextChar();
     char stop = ' ';
-    shift = sign * readBodyInt(stop);
+    shift = sign * readBodyInt(stop, 0, maxTextOffset);
   }
   std::string text = takeTextLine(titleTextLength);
   if (run.pass == 1) {
@@ -103,7 +106,8 @@ static void readDimension(char letter) {
   else if (unit == 'm') factor = 72.0 / 25.4;
   else if (unit != 'p' && unit != ' ') inputError(in.iccount, "Illegal unit; must be \"p\",\"i\",or\"m\"!");
   if (unit != ' ') expectBlank(nextChar());
-  double points = std::floor(x * factor + 0.5);
+  // TeX cannot set a dimension of 16384 points or more.
+  double points = std::floor(checkedReal(x * factor, 1.0, 16383.0, col + 1) + 0.5);
   if (run.pass != 1) return;
   if (letter == 'h') score.pageheight = points;
   else score.linewidth = points;
@@ -122,7 +126,7 @@ static void readHeaderOrTextLine(char letter, char c) {
     if (!isDigit(peekChar())) inputError(in.iccount + 1, "There must be a digit here!");
     nextChar();
     char stop = ' ';
-    offset = sign * readBodyInt(stop);
+    offset = sign * readBodyInt(stop, 0, maxTextOffset);
   }
   if (run.pass == 2 && !voiceOneBeforeFirstNote()) {
     driver::consoleOut(std::string("You entered \"") + letter + "\" not at beginning of block");
