@@ -5,8 +5,9 @@
 #include <string>
 
 #include "bar/beam_groups.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
+#include "base/index.h"
 #include "layout/spacing.h"
 #include "notestore.h"
 #include "setup.h"
@@ -43,19 +44,19 @@ void resetBarAssemblyBar() {
 
 namespace bar {
 
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 constexpr double tol = 0.001;     // every comparison of times allows this much
 constexpr double noMore = 1000.0; // next time of a voice that has no further note in the bar
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 void refuseCapacity(const std::string& what, int limit) {
-  driver::msgout("Too many " + what + " (limit is " + std::to_string(limit) + ")!");
-  driver::msgout("The bar is bar " + std::to_string(barasm.frame.shownBar) + ".");
-  driver::errstop();
+  base::msgout("Too many " + what + " (limit is " + std::to_string(limit) + ")!");
+  base::msgout("The bar is bar " + std::to_string(barasm.frame.shownBar) + ".");
+  base::errstop();
 }
 
 BeatGrouping beatGrouping(int numerator, int denominator) {
@@ -83,7 +84,7 @@ int eventOf(int ivx, int ip) { return getbits(notes.beamw[at(ivx)][at(ip)], 8, 0
 static void startBar(const BarFrame& f) {
   if (f.barInBlock < 1 || f.barInBlock > maxBarsPerBlock || f.beats.nseg < 1 || f.beats.meterclass < 1 ||
       f.beats.meterclass > 3 || f.lenbar < 1 || f.fullBar < f.lenbar)
-    driver::internalError("Bar assembly called for bar " + std::to_string(f.barInBlock) +
+    base::internalError("Bar assembly called for bar " + std::to_string(f.barInBlock) +
                           " of a block with no bar length or beat grouping");
   double full = f.fullBar;
   barasm.barEnd = full * f.barInBlock + f.lenbar0 - (f.lenbar0 >= 1 ? full : 0.0);
@@ -233,7 +234,7 @@ static int endBeforeClefSlice(int g, int m, int e) {
   int i = m;
   while (i >= 1 && barasm.evstep[at(i)] <= tol) --i;
   int first = i >= barasm.grpfirst[at(g)] ? i + 1 : barasm.grpfirst[at(g)];
-  input::clearbit(slurwOf(e), 15);
+  base::clearbit(slurwOf(e), 15);
   setbit(slurwOf(first), 15);
   if (i >= barasm.grpfirst[at(g)]) return i;
   return groupMark(e) ? m : 0;
@@ -333,7 +334,7 @@ static void placeNotes() {
 // The bar writer goes from a note to its event through beamw bits 0-7.
 static void storeEventIndices() {
   for (int j = 1; j <= barasm.nev; ++j)
-    input::setbits(notes.beamw[at(barasm.evvoice[at(j)])][at(barasm.evnote[at(j)])], 8, 0, j);
+    base::setbits(notes.beamw[at(barasm.evvoice[at(j)])][at(barasm.evnote[at(j)])], 8, 0, j);
 }
 
 // Steps: the bar and its voices; events (with the xtuplet beams and group

@@ -12,10 +12,11 @@
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
+#include "base/index.h"
 #include "beamstate.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
+#include "base/bit_fields.h"
 #include "input/clefs.h"
 #include "layoutrecords.h"
 #include "literals.h"
@@ -49,12 +50,12 @@ void resetBarWriterBar() {
 
 namespace bar {
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 constexpr double tol = 0.001;  // every comparison of times allows this much
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
 static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
@@ -75,13 +76,13 @@ static int eventVoice(int j) { return barasm.evvoice[at(j)]; }
 static int staffOfVoice(int ivx) {
   int iv = ivx >= 1 && ivx <= limits::maxVoices ? barasm.staffOf[at(ivx)] : 0;
   if (iv >= 1) return iv;
-  driver::msgout("Trouble finding iv!, ivx,nvmx,ivmx:");
+  base::msgout("Trouble finding iv!, ivx,nvmx,ivmx:");
   std::string values = std::to_string(ivx);
   for (int k = 1; k <= setup.nv; ++k)
     values += " " + std::to_string(notes.nvmx[at(k)]) + " " + std::to_string(notes.ivmx[at(k)][1]) + " " +
               std::to_string(notes.ivmx[at(k)][2]);
-  driver::msgout(values);
-  driver::errstop();
+  base::msgout(values);
+  base::errstop();
 }
 
 static double timeOf(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
@@ -149,9 +150,9 @@ static const char* unsupportedNeed(int ivx, int ip) {
 static void refuseUnsupported() {
   for (int j = 1; j <= barasm.nev; ++j) {
     if (const char* what = unsupportedNeed(eventVoice(j), eventNote(j))) {
-      driver::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
+      base::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
                      std::to_string(barasm.frame.shownBar) + ")!");
-      driver::errstop();
+      base::errstop();
     }
   }
 }
@@ -202,7 +203,7 @@ double eskb4(int ip, int ivx, int j, int g, double repeatTime) {
     r += stepSpace(step) * std::round((t - barasm.grptime[at(h)]) / step);
     t = std::round(barasm.grptime[at(h)]);
   }
-  driver::internalError("Problem in eskb4.  Send files to Dr. Kep");
+  base::internalError("Problem in eskb4.  Send files to Dr. Kep");
 }
 
 // The grace group that stands before note ip (or after the note before it),
@@ -281,7 +282,7 @@ static void spacePass(int g, bool clefGroup) {
     double graceSpace = 0.0;
     if (G) {
       int k = graceGroupOf(ivx, ip, !graceBefore);
-      if (k == 0) driver::internalError("Problem finding grace index in makeabar");
+      if (k == 0) base::internalError("Problem finding grace index in makeabar");
       int n = notes.grn[at(k)];
       int first1 = notes.grfirst[at(k)];
       double s = n;
@@ -329,7 +330,7 @@ static void spacePass(int g, bool clefGroup) {
 
     double t = total + ((A || Cc) ? cmds.accfit * w : 0.0);
     if (t < room * pts) {
-      if (accidental) input::setbit(notes.accw[at(ivx)][at(ip)], 3);
+      if (accidental) base::setbit(notes.accw[at(ivx)][at(ip)], 3);
     } else {
       double x = total + ((A || Cc) ? a * w : 0.0);
       if (x > room * pts) addask(time, x, room);
@@ -357,7 +358,7 @@ static void writeMidBarLine(int g) {
   std::uint32_t sw = slurw(1, ip);
   bool left = testbit(sw, 5), right = testbit(sw, 6), dbl = testbit(sw, 8);
   if (!left && !right && !dbl && !testbit(sw, 26)) return;
-  if (!left && !right && !dbl) driver::internalError("Unexpected mid-bar repeat command R*");
+  if (!left && !right && !dbl) base::internalError("Unexpected mid-bar repeat command R*");
   double hw = records.headwidth;
   tex::writeLine("\\advance\\barno-1%");
   if (left && right) {
@@ -396,9 +397,9 @@ void noteClefChanges(int barInBlock) {
         if (!testbit(sw, 11)) continue;
         int& c = barclefs.count[at(iv)];
         if (c == maxClefChangesPerBar) {
-          driver::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
+          base::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
                          std::to_string(maxClefChangesPerBar - 1) + ")!");
-          driver::errstop();
+          base::errstop();
         }
         int e = ++c;
         auto& times = barclefs.time[at(iv)];
@@ -460,7 +461,7 @@ static void writeLiteral(int ivx, int ip) {
     }
     return;
   }
-  driver::internalError("Problem finding index for literal string");
+  base::internalError("Problem finding index for literal string");
 }
 
 // A shortened stem (the "S" option): MusiXTeX's stem length for this note,

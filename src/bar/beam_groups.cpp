@@ -8,8 +8,9 @@
 
 #include "bar/bar_assembly.h"
 #include "barassembly.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
+#include "base/index.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
@@ -17,9 +18,9 @@
 
 namespace bar {
 
-using input::getbits;
-using input::setbits;
-using input::testbit;
+using base::getbits;
+using base::setbits;
+using base::testbit;
 
 constexpr double tol = 0.001;
 constexpr int maxSlots = 48;  // 32nd-note slots of one segment that the pattern search can hold
@@ -28,7 +29,7 @@ constexpr int maxUnits = 48;  // beamable units of one voice in one bar that the
 static_assert(maxBarBeams >= limits::maxForcedBeams + maxNotesPerVoice / 2,
               "forced beams plus automatic beams of at least two notes each");
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static double noteTime(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
@@ -175,8 +176,8 @@ static std::uint32_t slotBits(int f, int l) {
 
 static void warnTiming() {
   if (!run.texon) return;
-  driver::consoleRaw("");
-  driver::msgout("Timing problem w/ forced beams");
+  base::consoleRaw("");
+  base::msgout("Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,
@@ -322,7 +323,7 @@ static bool patternApplies(int ivx, const SegmentSlots& sl, const Pattern& p, in
   int sum = 0, ip = n1;
   for (; ip <= barasm.lastNote[at(ivx)] && sum < 16; ++ip) sum += dur(ivx, ip);
   if (sum < 16) {
-    if (run.texon) driver::consoleOut("Problem in findbeam, please call Dr. Kep");
+    if (run.texon) base::consoleOut("Problem in findbeam, please call Dr. Kep");
     return false;
   }
   if (sum > 16) return false;

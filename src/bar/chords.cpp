@@ -7,11 +7,12 @@
 #include <numeric>
 #include <string>
 
+#include "base/index.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
 #include "barassembly.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
 #include "setup.h"
 #include "tex/note_helpers.h"
@@ -19,14 +20,14 @@
 
 namespace bar {
 
-using input::getbits;
-using input::setbit;
-using input::setbits;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 ChordNoteLinks chordLinks{nullptr, nullptr, nullptr, nullptr};
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
 static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
 static int chordLevel(int k) { return getbits(crdat(k), 7, 12); }
@@ -43,12 +44,12 @@ void findChord(int ivx, int ip, int& first, int& last) {
       break;
     }
   if (first == 0) {
-    driver::msgout("");
-    driver::internalError("Failed to find first chord note. Send source to Dr. Kep");
+    base::msgout("");
+    base::internalError("Failed to find first chord note. Send source to Dr. Kep");
   }
   last = first;
   while (last < notes.ncrd && belongsTo(last + 1, ivx, ip)) ++last;
-  if (last > limits::maxChordNotes) driver::internalError("Failed to find last chord note. Send source to Dr. Kep!");
+  if (last > limits::maxChordNotes) base::internalError("Failed to find last chord note. Send source to Dr. Kep!");
 }
 
 int chordHeadLevel(int ivx, int ip, int k) {
@@ -140,13 +141,13 @@ static void splitAt(Outline& o, double y) {
   for (int j = 1; j <= o.n; ++j)
     if (o.level[at(j)] <= y) i = j;
   if (i == 0) {
-    driver::consoleOut("Oops2!");
-    driver::errstop();
+    base::consoleOut("Oops2!");
+    base::errstop();
   }
   if (o.level[at(i)] == y) return;
   if (o.n >= maxOutline || i + 1 > o.n + 1) {
-    driver::consoleOut("Ugh0! in crdaccs");
-    driver::errstop();
+    base::consoleOut("Ugh0! in crdaccs");
+    base::errstop();
   }
   for (int j = o.n; j > i; --j) {
     o.level[at(j + 1)] = o.level[at(j)];
@@ -244,8 +245,8 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         if (x >= -5.35) {
           setShiftField(t, a, static_cast<int>(std::lround((x + 5.35) * 20.0)));
         } else {
-          driver::msgout("");
-          driver::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          base::msgout("");
+          base::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);
@@ -349,7 +350,7 @@ static void startOutline(ChordTables& t) {
 
 static int levelIndex(int level) {
   if (level < 1 || level > chordLevels)
-    driver::internalError("Chord note level " + std::to_string(level) + " is outside the chord table (1-88)");
+    base::internalError("Chord note level " + std::to_string(level) + " is outside the chord table (1-88)");
   return level;
 }
 
@@ -410,7 +411,7 @@ int prepareChord(int ivx, int ip, char stemSide, bool store) {
   double bestScore = 0.0;
   int tries = 0;
   do {
-    if (++tries > 5041) driver::internalError("Should not BEEEEEE here!");
+    if (++tries > 5041) base::internalError("Should not BEEEEEE here!");
     int unused = 0;
     double score = placeOrder(t, order, true, false, unused);
     if (tries == 1 || score < bestScore) {
@@ -489,8 +490,8 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
 
     if (chordLinks.midiNote) {
       if (++midiNotes > 20) {
-        driver::msgout("");
-        driver::internalError("21 chord notes is too many for midi processor");
+        base::msgout("");
+        base::internalError("21 chord notes is too many for midi processor");
       }
       chordLinks.midiNote(ivx, ip, k, level);
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -13,6 +13,9 @@
 #include "notestore.h"
 
 namespace input {
+
+using base::setbit;
+using base::setbits;
 
 // A new entry of the voice's forced-beam list, starting at the voice's
 // present time (the start of the next note), with no direction given.

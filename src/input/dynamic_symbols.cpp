@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "dynamics.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -38,6 +38,9 @@ void resetDynamicsPass() {
 
 namespace input {
 
+using base::setbit;
+using base::setbits;
+
 // The marks in code order, 1 to 12.
 static constexpr std::array<std::string_view, 12> markNames = {"pppp", "ppp", "pp", "p",   "mp",  "mf",
                                                                "f",    "fp",  "sfz", "ff", "fff", "ffff"};
@@ -58,9 +61,9 @@ static int hairpinCode(char kind) {
   bool& mine = kind == '<' ? dyns.crescOpen[v] : dyns.decrescOpen[v];
   bool other = kind == '<' ? dyns.decrescOpen[v] : dyns.crescOpen[v];
   if (other) {
-    driver::msgout("");
-    driver::msgout("Started one kind of hairpin while other is on");
-    driver::errstop();
+    base::msgout("");
+    base::msgout("Started one kind of hairpin while other is on");
+    base::errstop();
   }
   bool ordinary = slurs.ordinarySlurs;
   if (!mine) {

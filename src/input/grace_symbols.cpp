@@ -1,7 +1,7 @@
 // Grace groups "G": the group's options and its grace notes, kept in the
 // grace tables of the note store.
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -11,6 +11,9 @@
 #include "notestore.h"
 
 namespace input {
+
+using base::setbit;
+using base::setbits;
 
 // One grace note, with iccount on its letter: "+" or "-" (an octave up or
 // down from the reference) or an octave digit 1-7, at most one of these,

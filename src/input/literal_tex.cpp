@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "base/characters.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "inputline.h"
 #include "literals.h"
@@ -21,7 +22,10 @@ void resetLiteralsBlock() {
 
 namespace input {
 
-static char at(int col) { return col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' '; }
+using base::setbit;
+
+using base::charAt;
+
 
 // A type-1 string belongs to the note that follows it in its voice; a second
 // string before the same note is appended to the first.
@@ -35,15 +39,15 @@ static void attachToNextNote(const std::string& text) {
     if (last.ivx == ivx && last.ip == ip) {
       last.text += text;
       if (static_cast<int>(last.text.size()) >= limits::lineLength + 1) {
-        driver::msgout("Merged type-1 TeX strings longer than 128 characters");
-        driver::errstop();
+        base::msgout("Merged type-1 TeX strings longer than 128 characters");
+        base::errstop();
       }
       return;
     }
   }
   if (literals.count == maxLiterals) {
-    driver::msgout("Too many type-1 TeX strings in one input block (limit is " + std::to_string(maxLiterals) + ")");
-    driver::errstop();
+    base::msgout("Too many type-1 TeX strings in one input block (limit is " + std::to_string(maxLiterals) + ")");
+    base::errstop();
   }
   literals.entry[static_cast<std::size_t>(++literals.count)] = LiteralEntry{ivx, ip, text};
 }
@@ -51,10 +55,10 @@ static void attachToNextNote(const std::string& text) {
 void readLiteralTex() {
   int start = in.iccount;
   int type = 0;
-  while (at(start + type) == '\\') ++type;
+  while (charAt(start + type) == '\\') ++type;
   if (type >= 4) inputError(start + 3, "Literal TeX string cannot start with 4 backslashes!");
   int close = start + type;
-  while (close <= limits::lineLength && !(at(close) == '\\' && at(close + 1) == ' ')) ++close;
+  while (close <= limits::lineLength && !(charAt(close) == '\\' && charAt(close + 1) == ' ')) ++close;
   if (close > limits::lineLength) inputError(start, "TeX string must have <129 char, end with backslash!");
   in.iccount = close;
   if (run.pass != 2) return;

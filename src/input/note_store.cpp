@@ -4,7 +4,7 @@
 
 #include "dynamics.h"
 #include "figures.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "notestore.h"
 #include "slurtables.h"
@@ -82,6 +82,8 @@ void resetNoteStorePass() {
 }
 
 namespace input {
+
+using base::testbit;
 
 static int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 

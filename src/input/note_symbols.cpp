@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -20,6 +20,12 @@
 
 namespace input {
 
+using base::clearbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
+
 static int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 [[noreturn]] static void illegal(int column, char c, const char* message) {
@@ -28,7 +34,7 @@ static int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 static void warn(std::initializer_list<const char*> lines) {
   if (run.pass != 1) return;
-  for (const char* line : lines) driver::msgout(line);
+  for (const char* line : lines) base::msgout(line);
 }
 
 // The words of the note being read (the voice's last note).
@@ -144,7 +150,7 @@ static void readDigit(NoteRead& n, char c, int col) {
     }
   } else {
     if (run.pass == 2)
-      driver::internalError(">2 digits in note sym., ivx,nn: " + std::to_string(blk.ivx) + " " +
+      base::internalError(">2 digits in note sym., ivx,nn: " + std::to_string(blk.ivx) + " " +
                             std::to_string(notes.nn[curVoice()]));
     inputError(col, ">2 digits in note symbol!");
   }

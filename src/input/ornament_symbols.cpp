@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -14,6 +14,11 @@
 #include "notestore.h"
 
 namespace input {
+
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 // Ornament letters and their ornw bits; "e", ":", "b" and "c" are read apart.
 static int ornamentBit(char c) {

@@ -1,7 +1,7 @@
 // User-defined horizontal shifts "X": single shifts, shifts of one note
 // ("S") and group shifts (":"), kept in the voice's shift lists.
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -13,6 +13,9 @@
 #include "setup.h"
 
 namespace input {
+
+using base::setbit;
+using base::testbit;
 
 struct ShiftSymbol {
   bool p = false, b = false, s = false, colon = false;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -26,6 +26,12 @@ void resetSlurTablesPass() {
 }
 
 namespace input {
+
+using base::clearbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 constexpr int tieId = 1;       // identifier of a tie symbol "t"
 constexpr int plainId = 32;    // identifier of a slur without one

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "barspacing.h"
+#include "base/index.h"
 #include "blockstate.h"
 #include "capacities.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "layout/trace.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
 #include "scorelayout.h"
 #include "setup.h"
@@ -37,7 +38,7 @@ namespace layout {
 
 constexpr double tol = 0.001;  // every comparison of times and spaces allows this much
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 double spacefn(double t) { return std::sqrt(t * 0.5); }
 
@@ -45,7 +46,7 @@ static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 
 // accw bit 18: the note counts twice in its xtuplet (a dotted first note);
 // bit 27: the note is dotted within a dotted xtuplet pair.
-static bool accwBit(int ivx, int ip, int bit) { return input::testbit(notes.accw[at(ivx)][at(ip)], bit); }
+static bool accwBit(int ivx, int ip, int bit) { return base::testbit(notes.accw[at(ivx)][at(ip)], bit); }
 
 // A note with a duration of its own keeps it.  Inside an xtuplet (members 0,
 // the last one holding the group's total D) every note gets D over the number
@@ -64,7 +65,7 @@ double fnote(int ivx, int ip) {
   int before = j;  // last note with a duration before the group, 0 when none
   int k = ip;
   for (;;) {
-    if (k > maxNotesPerVoice) driver::internalError("Program error in fnote, send source to Dr. Kep");
+    if (k > maxNotesPerVoice) base::internalError("Program error in fnote, send source to Dr. Kep");
     if (accwBit(ivx, k, 18)) ++doubled;
     if (dur(ivx, k) > 0) break;
     ++k;
@@ -153,9 +154,9 @@ static void recordClass(int ib, double t, double s, int k) {
     }
   }
   if (spacing.nclass == maxSpaceClasses) {
-    driver::msgout("Too many different note spacings in this piece (bar " + shownBar(ib) + "):");
-    driver::msgout("ZUB can lay out at most 2000 space classes in one piece.");
-    driver::errstop();
+    base::msgout("Too many different note spacings in this piece (bar " + shownBar(ib) + "):");
+    base::msgout("ZUB can lay out at most 2000 space classes in one piece.");
+    base::errstop();
   }
   spacing.spaceClass[at(++spacing.nclass)] = SpaceClass{t, s, k};
 }
@@ -265,7 +266,7 @@ bool findeonk(const SqueezeProblem& p, double start, double& eonk, double& space
     if (std::fabs(step) < 0.0001) return true;
     eonk += step;
   }
-  driver::msgout("Error in findeonk.  Please send source to Dr. Kep");
+  base::msgout("Error in findeonk.  Please send source to Dr. Kep");
   eonk = 0.0;
   spacemul = 1.0;
   return false;
@@ -345,10 +346,10 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       findeonk(p, (minspace - sp0) / (spmax - sp0), out.eonk, out.spacemul);
       out.eonk = std::min(out.eonk, 0.9);
     } else {
-      driver::consoleRaw("");
-      driver::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
-      driver::logRaw("");
-      driver::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
+      base::consoleRaw("");
+      base::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
+      base::logRaw("");
+      base::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
       out.eonk = 0.9;
     }
     out.spacemul = std::pow(spacefn(tmax), out.eonk);

@@ -8,9 +8,10 @@
 #include "bar/bar_assembly.h"
 #include "bar/chords.h"
 #include "barassembly.h"
+#include "base/index.h"
 #include "beamstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "secondpass.h"
@@ -59,13 +60,13 @@ void resetBeamWriterBar() {
 
 namespace marks {
 
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
@@ -606,8 +607,8 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
       default: break;
     }
     if (macro.empty() && writer != BeamWriter::middle) {
-      driver::msgout("");
-      driver::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
+      base::msgout("");
+      base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
                                                          : "(Error in beamend, send source to Dr. Kep)");
     }
   }

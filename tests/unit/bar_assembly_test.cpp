@@ -13,7 +13,7 @@
 #include "barassembly.h"
 #include "barclefs.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -25,8 +25,8 @@
 #include "setup.h"
 #include "texout.h"
 
-using input::setbit;
-using input::testbit;
+using base::setbit;
+using base::testbit;
 
 namespace {
 
@@ -315,15 +315,15 @@ TEST(BarAssembly, ForcedBeamsTakeTheirSideAndCloseTheirSlots) {
 
 TEST(BarAssembly, ForcedBeamStartingOnARestHandsOnItsAdjustments) {
   readScore(oneStaff, "r8 d e f g2 /");
-  input::setbits(notes.beamw[1][1], 6, 11, 33);
-  input::setbits(notes.beamw[1][1], 6, 17, 28);
-  input::setbits(notes.slurw[1][1], 2, 27, 2);
+  base::setbits(notes.beamw[1][1], 6, 11, 33);
+  base::setbits(notes.beamw[1][1], 6, 17, 28);
+  base::setbits(notes.slurw[1][1], 2, 27, 2);
   addForcedBeam(1, 0, 32, 'x');
   assembleBar(1);
   EXPECT_EQ(beamsOf(1), (std::vector<Beam>{{1, 4, 'u'}}));
-  EXPECT_EQ(input::getbits(notes.beamw[1][2], 6, 11), 33);
-  EXPECT_EQ(input::getbits(notes.beamw[1][2], 6, 17), 28);
-  EXPECT_EQ(input::getbits(notes.slurw[1][2], 2, 27), 2);
+  EXPECT_EQ(base::getbits(notes.beamw[1][2], 6, 11), 33);
+  EXPECT_EQ(base::getbits(notes.beamw[1][2], 6, 17), 28);
+  EXPECT_EQ(base::getbits(notes.slurw[1][2], 2, 27), 2);
   EXPECT_EQ(bar::eventOf(1, 2), 2);  // the event index beside them is kept
 }
 

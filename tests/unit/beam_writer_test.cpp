@@ -17,8 +17,8 @@
 #include "texout.h"
 
 using namespace beamtest;
-using input::setbit;
-using input::setbits;
+using base::setbit;
+using base::setbits;
 
 namespace {
 
@@ -243,5 +243,5 @@ TEST(BeamWriter, OrnamentLevelsOnTheBeamSide) {
   ASSERT_EQ(beams.sideLevels[1], 1);
   EXPECT_EQ(beams.sideLevelIp[1][1], 2);
   EXPECT_EQ(beams.sideLevel[1][1], 40);  // nint(30 + 2 x 2 / 6 + 8) = 39, at least 35 + 5 = 40
-  EXPECT_TRUE(input::testbit(notes.ornw[1][2], 22));
+  EXPECT_TRUE(base::testbit(notes.ornw[1][2], 22));
 }

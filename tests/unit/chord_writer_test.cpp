@@ -16,9 +16,9 @@
 #include "tex_lines.h"
 
 using namespace beamtest;
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 namespace {
 

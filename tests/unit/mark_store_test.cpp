@@ -11,7 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -25,8 +25,8 @@
 #include "slurtables.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 

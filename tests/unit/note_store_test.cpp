@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -20,8 +20,8 @@
 #include "setup.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 

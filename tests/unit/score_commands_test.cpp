@@ -9,7 +9,7 @@
 #include "barclefs.h"
 #include "barspacing.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/score_commands.h"
 #include "input/setup_reader.h"
@@ -25,8 +25,8 @@
 #include "tex/note_helpers.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 
