@@ -16,6 +16,7 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "slurtables.h"
 
@@ -128,7 +129,7 @@ static DynOffsets readDynamicOffsets(char c) {
 
 // "D" and a mark of 1 to 4 characters up to the first sign or blank, or
 // "D" and a text in double quotes, then the offsets.  The last note read
-// gets restw bit 26 and ornw bit 23, and the list one entry.  ")" is not
+// gets restw::dynamic and ornw::marked, and the list one entry.  ")" is not
 // taken as a mark: it has no code of its own.
 void readDynamic() {
   int column = in.iccount;
@@ -157,8 +158,8 @@ void readDynamic() {
   }
   DynOffsets o = readDynamicOffsets(c);
 
-  setbit(noteWord(notes.restw, ip), 26);
-  setbit(noteWord(notes.ornw, ip), 23);
+  setbit(noteWord(notes.restw, ip), restw::dynamic);
+  setbit(noteWord(notes.ornw, ip), ornw::marked);
   int k = newDynamic(column);
   std::uint32_t& w = dyns.dynw[static_cast<std::size_t>(k)];
   std::uint32_t& w2 = dyns.dynw2[static_cast<std::size_t>(k)];

@@ -10,6 +10,7 @@
 #include "inputline.h"
 #include "literals.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "texout.h"
 
@@ -33,7 +34,7 @@ static void attachToNextNote(const std::string& text) {
   int ivx = blk.ivx;
   int ip = notes.nn[static_cast<std::size_t>(ivx)] + 1;
   // The note does not exist yet; its words were cleared at the voice's start.
-  if (ip <= maxNotesPerVoice) setbit(notes.slurw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], 16);
+  if (ip <= maxNotesPerVoice) setbit(notes.slurw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], slurw::literalTex);
   if (literals.count > 0) {
     LiteralEntry& last = literals.entry[static_cast<std::size_t>(literals.count)];
     if (last.ivx == ivx && last.ip == ip) {

@@ -7,6 +7,7 @@
 #include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "slurtables.h"
 
 NoteStore notes;
@@ -191,7 +192,7 @@ void moveRestsForSecondVoice(int iv) {
   std::size_t v = static_cast<std::size_t>(notes.ivmx[static_cast<std::size_t>(iv)][1]);
   for (int ip = 1; ip <= notes.nn[v]; ++ip) {
     std::size_t p = static_cast<std::size_t>(ip);
-    if (testbit(notes.restw[v][p], 0) && notes.nolev[v][p] == 0) notes.nolev[v][p] = -4;
+    if (testbit(notes.restw[v][p], restw::rest) && notes.nolev[v][p] == 0) notes.nolev[v][p] = -4;
   }
 }
 

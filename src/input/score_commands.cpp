@@ -19,6 +19,7 @@
 #include "inputline.h"
 #include "layout/score_tables.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
@@ -247,7 +248,7 @@ static void readKeyCommand() {
     bool inBar = notes.vtime[at(blk.ivx)] != blk.barStart;
     if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
-      setbit(*w, 28);
+      setbit(*w, beamw::keyChange);
       addKeyAt(blk.ivx, nextNote(), newKey);
     }
     cmds.key = newKey;
@@ -313,7 +314,7 @@ static void addClefChange(int column, double t, int clef) {
 }
 
 // "C" and a clef letter or digit: the staff's clef from its next note on.
-// That note gets slurw bit 11 and the clef number (the note reader sets
+// That note gets slurw::clefChange and the clef number (the note reader sets
 // them from blk.pendingClef); the staff's change list gets the time.
 static void readClefChange() {
   int col = in.iccount;
@@ -323,7 +324,7 @@ static void readClefChange() {
   expectBlank(nextChar());
   double t = notes.vtime[at(blk.ivx)];
   addClefChange(col, t, clef);
-  if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, 15);
+  if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, slurw::clefEntry);
   blk.clefPending = true;
   blk.pendingClef = clef;
   cmds.clef[at(blk.iv)] = clef;
@@ -342,14 +343,14 @@ static void readRepeat() {
   std::uint32_t* ornw = nextWord(notes.ornw, 1);
   char c = nextChar();
   do {
-    int bit = 0;
+    base::BitFlag bit{};
     switch (c) {
-      case 'l': bit = 5; break;
-      case 'r': bit = 6; break;
-      case 'd': bit = 8; break;
-      case 'D': bit = 26; break;
-      case 'b': bit = 25; break;
-      case 'z': bit = 29; break;
+      case 'l': bit = slurw::leftRepeat; break;
+      case 'r': bit = slurw::rightRepeat; break;
+      case 'd': bit = slurw::doubleBar; break;
+      case 'D': bit = slurw::heavyDoubleBar; break;
+      case 'b': bit = slurw::barOptionB; break;
+      case 'z': bit = ornw::lineEnd; break;
       default: inputError(in.iccount, "Illegal character after \"R\" (repeat/double bar)!");
     }
     if (c == 'z') {
@@ -381,8 +382,8 @@ static void readVolta() {
   char c = nextChar();
   if (c == 'b' || c == 'x') {
     if (slurw) {
-      setbit(*slurw, 9);
-      if (c == 'b') setbit(*slurw, 10);
+      setbit(*slurw, slurw::voltaEnd);
+      if (c == 'b') setbit(*slurw, slurw::voltaClosed);
     }
     c = nextChar();
   }
@@ -396,7 +397,7 @@ static void readVolta() {
   if (cmds.nvolta == limits::maxVoltas)
     inputError(col, "Too many voltas in one piece (limit is " + std::to_string(limits::maxVoltas) + ")!");
   cmds.voltaText[at(++cmds.nvolta)] = text;
-  if (slurw) setbit(*slurw, 7);
+  if (slurw) setbit(*slurw, slurw::voltaStart);
 }
 
 // ---- "W", "B", "F" ---------------------------------------------------------
@@ -474,17 +475,20 @@ static void takeSetup() {
   cmds.key = setup.isig;
 }
 
+// The volta marks of a note that move with it to the next block.
+constexpr std::uint32_t voltaMarks = base::maskOf(slurw::voltaStart) | base::maskOf(slurw::voltaEnd) |
+                                     base::maskOf(slurw::voltaClosed);
+
 void beginBlockCommands() {
   resetScoreCommandsBlock();
   if (blk.block == 1) takeSetup();
   cmds.blockStartClef = cmds.clef;
   if (cmds.carryKey) {
-    setbit(notes.beamw[1][1], 28);
+    setbit(notes.beamw[1][1], beamw::keyChange);
     addKeyAt(1, 1, cmds.carryKeyValue);
     cmds.carryKey = false;
   }
-  for (int bit : {7, 9, 10})
-    if (testbit(cmds.carryVoltaBits, bit)) setbit(notes.slurw[1][1], bit);
+  notes.slurw[1][1] |= cmds.carryVoltaBits & voltaMarks;
   cmds.carryVoltaBits = 0;
 }
 
@@ -494,26 +498,23 @@ void endBlockCommands() {
   if (ip > maxNotesPerVoice) return;
   std::uint32_t& slurw = notes.slurw[1][at(ip)];
   std::uint32_t& beamw = notes.beamw[1][at(ip)];
-  for (int bit : {5, 6, 8, 25, 26}) clearbit(slurw, bit);
-  clearbit(notes.ornw[1][at(ip)], 29);
-  if (testbit(beamw, 28)) {
+  for (base::BitFlag bit : {slurw::leftRepeat, slurw::rightRepeat, slurw::doubleBar, slurw::barOptionB, slurw::heavyDoubleBar})
+    clearbit(slurw, bit);
+  clearbit(notes.ornw[1][at(ip)], ornw::lineEnd);
+  if (testbit(beamw, beamw::keyChange)) {
     cmds.carryKey = true;
     cmds.carryKeyValue = cmds.key;
     for (int k = 1; k <= cmds.nkeyAt; ++k)
       if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[at(k)].key;
-    clearbit(beamw, 28);
+    clearbit(beamw, beamw::keyChange);
   }
   // The key change list keeps only the block's own notes.
   int kept = 0;
   for (int k = 1; k <= cmds.nkeyAt; ++k)
     if (cmds.keyAt[at(k)].ivx != 1 || cmds.keyAt[at(k)].ip < ip) cmds.keyAt[at(++kept)] = cmds.keyAt[at(k)];
   cmds.nkeyAt = kept;
-  std::uint32_t volta = 0;
-  for (int bit : {7, 9, 10}) {
-    if (testbit(slurw, bit)) setbit(volta, bit);
-    clearbit(slurw, bit);
-  }
-  cmds.carryVoltaBits = volta;
+  cmds.carryVoltaBits = slurw & voltaMarks;
+  slurw &= ~voltaMarks;
 }
 
 }  // namespace input

@@ -11,6 +11,7 @@
 #include "input/note_store.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 
@@ -157,7 +158,7 @@ void timeNote(int column) {
 static void placePendingShift() {
   if (!blk.shiftAfterPending) return;
   std::size_t v = voiceIndex();
-  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], 18);
+  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], restw::shiftAfter);
   blk.shiftAfterPending = false;
 }
 

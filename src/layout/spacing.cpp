@@ -14,6 +14,7 @@
 #include "layout/trace.h"
 #include "base/bit_fields.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "scorelayout.h"
 #include "setup.h"
 
@@ -44,36 +45,37 @@ double spacefn(double t) { return std::sqrt(t * 0.5); }
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 
-// accw bit 18: the note counts twice in its xtuplet (a dotted first note);
-// bit 27: the note is dotted within a dotted xtuplet pair.
-static bool accwBit(int ivx, int ip, int bit) { return base::testbit(notes.accw[at(ivx)][at(ip)], bit); }
+// The marks of an xtuplet's note: it counts twice (a dotted first note), or
+// it is dotted within a dotted pair of the xtuplet.
+static bool countsTwice(int ivx, int ip) { return base::testbit(notes.accw[at(ivx)][at(ip)], accw::xtupletDouble); }
+static bool tupletDotted(int ivx, int ip) { return base::testbit(notes.restw[at(ivx)][at(ip)], restw::xtupletDot); }
 
 // A note with a duration of its own keeps it.  Inside an xtuplet (members 0,
 // the last one holding the group's total D) every note gets D over the number
-// of notes of the group, a note with bit 18 counting twice; then a note with
-// bit 18 gets two units, one with bit 27 one and a half, the note after a
-// bit-27 note half a unit.
+// of notes of the group, a note that counts twice (accw::xtupletDouble)
+// counting twice; then such a note gets two units, a note dotted within the
+// xtuplet (restw::xtupletDot) one and a half, the note after it half a unit.
 double fnote(int ivx, int ip) {
   int d = dur(ivx, ip);
   if (d > 0 && (ip == 1 || dur(ivx, ip - 1) != 0)) return d;
   int doubled = 0;
   int j = d > 0 ? ip - 1 : ip;
   while (j >= 1 && dur(ivx, j) == 0) {
-    if (j < ip && accwBit(ivx, j, 18)) ++doubled;
+    if (j < ip && countsTwice(ivx, j)) ++doubled;
     --j;
   }
   int before = j;  // last note with a duration before the group, 0 when none
   int k = ip;
   for (;;) {
     if (k > maxNotesPerVoice) base::internalError("Program error in fnote, send source to Dr. Kep");
-    if (accwBit(ivx, k, 18)) ++doubled;
+    if (countsTwice(ivx, k)) ++doubled;
     if (dur(ivx, k) > 0) break;
     ++k;
   }
   double unit = static_cast<double>(dur(ivx, k)) / ((k - before) + doubled);
-  if (accwBit(ivx, ip, 18)) return unit * 2.0;
-  if (accwBit(ivx, ip, 27)) return unit * 1.5;
-  if (ip > 1 && accwBit(ivx, ip - 1, 27)) return unit * 0.5;
+  if (countsTwice(ivx, ip)) return unit * 2.0;
+  if (tupletDotted(ivx, ip)) return unit * 1.5;
+  if (ip > 1 && tupletDotted(ivx, ip - 1)) return unit * 0.5;
   return unit;
 }
 

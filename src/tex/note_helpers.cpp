@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
 #include "notestore.h"
+#include "notewords.h"
 
 BarClefs barclefs;
 
@@ -86,7 +87,7 @@ char stemDir(double meanLevel, int middleLine) {
 
 char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnStaff, int ivx, int nv) {
   char d;
-  if (base::testbit(slurw, 30)) d = base::testbit(slurw, 17) ? 'u' : 'l';
+  if (base::testbit(slurw, slurw::stemForced)) d = base::testbit(slurw, slurw::stemUp) ? 'u' : 'l';
   else if (voicesOnStaff == 1) d = stemDir(level, middleLine);
   else d = ivx > nv ? 'u' : 'l';
   lastStemDir = d;
@@ -94,7 +95,7 @@ char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnSta
 }
 
 int restLevel(int level, std::uint32_t restw, int side, int middleLine, int multiplicity) {
-  if (!base::testbit(restw, 0)) return level;
+  if (!base::testbit(restw, restw::rest)) return level;
   int r = level - 100 * floorDiv(level + 20, 100);
   int d;
   if (multiplicity <= 0) d = 2 * side;
