@@ -7,8 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "base/diagnostics.h"
 #include "base/output_file.h"
-#include "driver/diagnostics.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
@@ -32,6 +32,12 @@ void resetRunState() {
 }
 
 namespace driver {
+
+using base::closeLog;
+using base::consoleOut;
+using base::errstop;
+using base::msgout;
+using base::openLog;
 
 static bool fileExists(const std::string& name) {
   struct stat st;

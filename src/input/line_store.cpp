@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "linestore.h"
 
 LineStore linestore;
@@ -43,8 +43,8 @@ static void storeLine(char* line, int n) {
   while (n > 0 && line[n - 1] == ' ') --n;
   if (n == 0) line[n++] = ' ';
   if (linestore.nin == limits::maxLines) {
-    driver::msgout("Too many lines in input file");
-    driver::errstop();
+    base::msgout("Too many lines in input file");
+    base::errstop();
   }
   store(line, n);
 }

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "base/output_file.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
 #include "texout.h"
 
 namespace tex {
@@ -36,7 +36,7 @@ static void dropTrailingBlanks(std::string& line) {
 // values means the pass and its lists disagree.
 static double nextValue(const std::vector<double>& list, std::size_t& at, std::string_view what) {
   if (at >= list.size())
-    driver::internalError("Too few " + std::string(what) + " values in assemble, send source to Dr. Kep");
+    base::internalError("Too few " + std::string(what) + " values in assemble, send source to Dr. Kep");
   return list[at++];
 }
 
@@ -103,8 +103,8 @@ void assemble(const std::string& path, const std::string& jobname) {
     result = base::commitOutput(file);
   }
   if (result != base::OutputResult::Written) {
-    driver::msgout(base::outputFailure(result, "TeX file", name));
-    driver::errstop();
+    base::msgout(base::outputFailure(result, "TeX file", name));
+    base::errstop();
   }
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/run_sequence.h"
 
 namespace {
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::atexit(removeScratch);
   home = open(".", O_RDONLY | O_DIRECTORY);
   if (home < 0 || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "r", stdin)) std::abort();
-  driver::setStopHandler(stopRun);
+  base::setStopHandler(stopRun);
   return 0;
 }
 

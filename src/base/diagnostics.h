@@ -7,7 +7,7 @@
 
 #include "base/output_file.h"
 
-namespace driver {
+namespace base {
 
 // Opens the log <job>.zml.  It replaces an old log only when it is closed.
 base::OutputResult openLog(const std::string& name);
@@ -43,4 +43,4 @@ void setStopHandler(void (*handler)());
 // Creates or replaces zubaerr.dat with one line: linenum in 6 columns.
 void writeErrorFile(int linenum);
 
-}  // namespace driver
+}  // namespace base

@@ -1,14 +1,14 @@
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/fixed_format.h"
 #include "base/output_file.h"
-#include "format/fixed_format.h"
 
-namespace driver {
+namespace base {
 
 // The log is written to its temporary file and takes its name when it is closed.
 static base::OutputFile log;
@@ -137,4 +137,4 @@ void internalError(std::string_view text) {
 // it is not reported.
 void writeErrorFile(int linenum) { base::writeWholeFile("zubaerr.dat", fmt::fixedInt(linenum, 6) + "\n"); }
 
-}  // namespace driver
+}  // namespace base
