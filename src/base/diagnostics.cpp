@@ -130,6 +130,11 @@ void setStopHandler(void (*handler)()) { stopHandler = handler; }
 
 void internalError(std::string_view text) {
   msgout(text);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // No input may reach an internal error: for the fuzzer it is a finding.
+  std::fflush(stdout);
+  std::abort();
+#endif
   errstop();
 }
 
