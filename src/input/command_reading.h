@@ -21,8 +21,8 @@ inline bool atTopOfFirstBlock() { return blk.block == 1 && blk.ivx == 1 && blk.n
 // (a multibar rest is one bar): the bar of the next note of the voice.
 inline int currentBar() { return blk.barsBefore + blk.nbarb + 1; }
 
-// A run of digits whose first digit is the current character: its value
-// (held at 999999 at most), with iccount and stop on the character after it.
+// A run of digits whose first digit is the current character: its value,
+// at most maxDigitsValue, with iccount and stop on the character after it.
 int readDigits(char& stop);
 // The current character must be the blank that ends the symbol.
 void expectBlank(char c);

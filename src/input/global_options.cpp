@@ -21,9 +21,11 @@ using namespace cmd;
 
 // The number after an option letter; the character after it is returned
 // as the next option letter.
+// The bar-line width and the staff-distance multipliers all lie from 0 to maxFactor.
 static double optionNumber(char& following) {
   nextChar();
-  return readBodyNumber(following);
+  double x = readBodyNumber(following);
+  return checkedReal(x, 0.0, maxFactor, numberColumn());
 }
 
 // "p": postscript slurs and hairpins; the first time also the line that

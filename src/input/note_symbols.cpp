@@ -164,12 +164,14 @@ static char readDotShift(NoteRead& n, char sign, int col) {
   char stop = ' ';
   nextChar();
   double x = signOf(sign) * readBodyNumber(stop);
+  checkedReal(x, -maxDotShift, maxDotShift, numberColumn());
   double y = 0.0;
   if (stop == '+' || stop == '-') {
     char sign2 = stop;
     if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected number after 2nd +/- (shift dot)!");
     nextChar();
     y = signOf(sign2) * readBodyNumber(stop);
+    checkedReal(y, -maxDotShift, maxDotShift, numberColumn());
   }
   std::size_t v = curVoice();
   int k = testbit(restw(), restw::dotShift) ? notes.ndotmv[v] : newDotShift(blk.ivx, col);
@@ -212,7 +214,8 @@ static char readSign(NoteRead& n, char sign, int col) {
     char stop = ' ';
     nextChar();
     // The level 100 + offset is read back as the offset only from -20 to 79.
-    n.offset = checkedInt(signOf(sign) * readBodyNumber(stop), -20, 79, numberColumn());
+    double offset = signOf(sign) * readBodyNumber(stop);
+    n.offset = checkedInt(offset, -20, 79, numberColumn());
     n.hasOffset = true;
     n.prev = '0';
     return stop;
@@ -279,9 +282,10 @@ static char readMultibarRest(NoteRead& n, int col) {
   int first = in.iccount;
   int count = 0;
   while (isDigit(c)) {
-    if (count < 100000) count = 10 * count + (c - '0');
+    if (count <= maxDigitsValue) count = 10 * count + (c - '0');
     c = nextChar();
   }
+  count = checkedInt(count, 0, maxDigitsValue, first);
   if (c != ' ') inputError(in.iccount, "Illegal character after \"rm\"!");
   if (setup.nv > 1 && blk.mrest > 0 && count != blk.mrest)
     inputError(first, "Must enter same multi-bar rest in every voice!");

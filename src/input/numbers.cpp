@@ -13,7 +13,6 @@ namespace input {
 
 using base::charAt;
 
-
 static bool isNumberChar(char c, bool setup) {
   return (c >= '0' && c <= '9') || c == '.' || (setup && c == '-');
 }
@@ -64,11 +63,6 @@ double readBodyNumber(char& stop) {
   in.iccount = col + 1 <= limits::lineLength ? col + 1 : limits::lineLength;
   stop = col + 1 <= limits::lineLength ? charAt(col + 1) : ' ';
   return convert(start, col);
-}
-
-int readBodyInt(char& stop, int lo, int hi) {
-  double value = readBodyNumber(stop);
-  return checkedInt(value, lo, hi, lastNumberStart);
 }
 
 double readSetupNumber() {

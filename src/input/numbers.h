@@ -10,6 +10,16 @@ constexpr int maxMeterNumber = 99;
 constexpr int maxKey = 7;
 // The largest staff size, in points.
 constexpr int maxMusicSize = 99;
+// The largest number a run of digits in a command may give (bar, system,
+// page and movement numbers).
+constexpr int maxDigitsValue = 99999;
+// Factors and lengths given as reals (the bar-line width, staff-distance
+// and space multipliers, a trill's length) lie from 0 to this.
+constexpr double maxFactor = 99.0;
+// A dot is shifted at most this many note-head widths either way.
+constexpr double maxDotShift = 99.0;
+// A horizontal shift ("X") is at most this many points or note-head widths either way.
+constexpr double maxShift = 999.0;
 // The largest level shift of a transposition, either way: five octaves.
 constexpr int maxTranspose = 35;
 
@@ -18,9 +28,6 @@ constexpr int maxTranspose = 35;
 // that stopped the run is left in stop, with iccount on its column.  No
 // number character at all stops with "Found "c" instead of number".
 double readBodyNumber(char& stop);
-// A body number rounded to the nearest integer, which must lie from lo to
-// hi (checked at the number's first column).
-int readBodyInt(char& stop, int lo, int hi);
 
 // Setup numbers: skips blanks, fetching lines as needed (comment lines
 // skipped, every line counted), and reads a run of "0123456789.-".

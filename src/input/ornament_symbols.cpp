@@ -79,7 +79,10 @@ static void readTrill(int ip, int column) {
     c = nextChar();
   }
   double length = 0.0;
-  if (startsNumber(c)) length = readBodyNumber(c);
+  if (startsNumber(c)) {
+    length = readBodyNumber(c);
+    checkedReal(length, 0.0, maxFactor, numberColumn());
+  }
   while (c != ' ' && c != ':') c = nextChar();
   setbit(w, bit);
   int k = newTrill(column);
@@ -125,7 +128,8 @@ static void readCaesura(int ip, bool breath, int column) {
       if (!startsNumber(peekChar())) inputError(in.iccount + 1, "There should be a number here!");
       nextChar();
       // In tenths of a note-head width, + 128 in eight bits.
-      double x = checkedReal(sign * readBodyNumber(c), -12.8, 12.7, numberColumn());
+      double x = sign * readBodyNumber(c);
+      checkedReal(x, -12.8, 12.7, numberColumn());
       shiftField = checkedInt(x * 10.0, -128, 127, numberColumn()) + 128;
     }
     if (c == ':') inputError(in.iccount, "Cannot shift AND repeat an ornament!");

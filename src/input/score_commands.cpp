@@ -105,14 +105,15 @@ using base::at;
 // ---- Shared helpers ------------------------------------------------------
 
 int cmd::readDigits(char& stop) {
+  int first = in.iccount;
   int value = 0;
   char c = charAt(in.iccount);
   while (isDigit(c)) {
-    value = value < 100000 ? 10 * value + (c - '0') : 999999;
+    value = value <= maxDigitsValue ? 10 * value + (c - '0') : value;
     c = nextChar();
   }
   stop = c;
-  return value;
+  return checkedInt(value, 0, maxDigitsValue, first);
 }
 
 void cmd::expectBlank(char c) {
@@ -238,7 +239,9 @@ static void readKeyCommand() {
     inputError(in.iccount, "\"K\" (transpose or key change) must be followed by \"+,-\"!");
   nextChar();
   char stop = ' ';
-  int n = readBodyInt(stop, 0, maxTranspose);
+  // n is checked with its sign, although "+0" and "-0" differ.
+  double shift = signOf(sign1) * readBodyNumber(stop);
+  int n = std::abs(checkedInt(shift, -maxTranspose, maxTranspose, numberColumn()));
   if (stop != '+' && stop != '-') inputError(in.iccount, "1st number after \"K\" must be followed by \"+,-\"!");
   int sign2 = signOf(stop);
   nextChar();
@@ -417,6 +420,7 @@ static void readBarSpaceFactor() {
   nextChar();
   char stop = ' ';
   double x = readBodyNumber(stop);
+  checkedReal(x, 0.0, maxFactor, numberColumn());
   expectBlank(stop);
   if (run.pass == 1) layout::setSpacefac(currentBar(), x);
   cmds.spaceFactor[at(blk.nbarb + 1)] = x;

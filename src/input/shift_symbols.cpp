@@ -49,6 +49,7 @@ static ShiftSymbol readShiftSymbol() {
         nextChar();
       }
       x.amount = sign * readBodyNumber(c);
+      checkedReal(x.amount, -maxShift, maxShift, numberColumn());
       x.number = true;
       if (c == 'p') {
         x.points = true;

@@ -32,7 +32,8 @@ void cmd::readTitle() {
     int sign = signOf(nextChar());
     nextChar();
     char stop = ' ';
-    shift = sign * readBodyInt(stop, 0, maxTextOffset);
+    double x = sign * readBodyNumber(stop);
+    shift = checkedInt(x, -maxTextOffset, maxTextOffset, numberColumn());
   }
   std::string text = takeTextLine(titleTextLength);
   if (run.pass == 1) {
@@ -61,7 +62,7 @@ void cmd::readPageNumbers() {
   std::string text;
   for (char c = nextChar(); c != ' '; c = nextChar()) {
     if (isDigit(c)) {
-      number = number < 100000 ? 10 * number + (c - '0') : number;
+      number = checkedInt(10 * number + (c - '0'), 0, maxDigitsValue, in.iccount);
     } else if (c == 'l' || c == 'r') {
       side = c;
     } else if (c == 'c') {
@@ -126,7 +127,8 @@ static void readHeaderOrTextLine(char letter, char c) {
     if (!isDigit(peekChar())) inputError(in.iccount + 1, "There must be a digit here!");
     nextChar();
     char stop = ' ';
-    offset = sign * readBodyInt(stop, 0, maxTextOffset);
+    double x = sign * readBodyNumber(stop);
+    offset = checkedInt(x, -maxTextOffset, maxTextOffset, numberColumn());
   }
   if (run.pass == 2 && !voiceOneBeforeFirstNote()) {
     base::consoleOut(std::string("You entered \"") + letter + "\" not at beginning of block");
