@@ -435,14 +435,14 @@ static void writeGroupClefs(int g) {
 static std::string offPoints(double x) { return fmt::fixedReal(x, x >= 9.95 ? 4 : 3, 1); }
 
 // The extra-space marks a voice owes up to time t: each request of this
-// group is written as "\ask" and registered for its system; a request of an
+// group is written as an "\ask" mark and registered for its system; a request of an
 // earlier group is passed over (its section has already taken the room).
 static void writeAsks(int ivx, int g, double t) {
   int& k = barwr.nextAsk[at(ivx)];
   for (; k <= barwr.nask && barwr.ask[at(k)].time - tol < t; ++k) {
     const BarAsk& a = barwr.ask[at(k)];
     if (a.time > barasm.grptime[at(g)] - tol) {
-      tex::addstr("\\ask     ");
+      tex::addstr(tex::askMark);
       sp.sysAsk.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
     }
   }

@@ -131,8 +131,9 @@ void setStopHandler(void (*handler)()) { stopHandler = handler; }
 void internalError(std::string_view text) {
   msgout(text);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-  // No input may reach an internal error: for the fuzzer it is a finding.
-  std::fflush(stdout);
+  // No input may reach an internal error: for the fuzzer it is a finding,
+  // shown with its message (the fuzzer's standard output goes nowhere).
+  std::fprintf(stderr, "internal error: %.*s\n", static_cast<int>(text.size()), text.data());
   std::abort();
 #endif
   errstop();

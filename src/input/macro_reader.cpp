@@ -73,9 +73,12 @@ void readMacroSymbol() {
   take(c);
   if (c < '1' || c > '9') inputError(in.iccount, "Must input number after \"MR\",\"MP\", or \"MS\"!");
   long n = 0;
+  // The number ends with its line, as every symbol does: the digits of a
+  // line that is cut at column 128 are not continued on the next line.
   while (c >= '0' && c <= '9') {
     if (n < 1000) n = 10 * n + (c - '0');
-    take(c);
+    if (in.iccount >= limits::lineLength) c = ' ';
+    else take(c);
   }
   if (c != ' ') inputError(in.iccount, "Macro number must be followed by a blank!");
   (void)mcol;

@@ -6,6 +6,7 @@
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/output_file.h"
+#include "tex/tex_output.h"
 #include "texout.h"
 
 namespace tex {
@@ -40,16 +41,13 @@ static double nextValue(const std::vector<double>& list, std::size_t& at, std::s
   return list[at++];
 }
 
-static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Every "\ask" becomes "\ast{v}" with the next value of the list; what
-// follows the mark stays as it was.  Only the control word \ask itself is a
-// mark: a longer name that begins with it (literal TeX of the score) is not.
+// Every "\ask" mark becomes "\ast{v}" with the next value of the list;
+// what follows the mark's first four characters stays as it was.
 static std::string fillAsks(const std::string& line, std::size_t& askAt) {
+  const std::string_view mark = askMark.substr(0, 4);
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at = line.find("\\ask"); at != std::string::npos; at = line.find("\\ask", at + 4)) {
-    if (at + 4 < line.size() && isLetter(line[at + 4])) continue;
+  for (std::size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + 4)) {
     out.append(line, from, at - from);
     out += "\\ast{" + askNumber(nextValue(texout.askValues, askAt, "\\ask")) + "}";
     from = at + 4;
@@ -78,7 +76,7 @@ void assemble(const std::string& path, const std::string& jobname) {
   std::size_t askAt = 0;
   for (; at < work.size(); ++at) {
     const std::string& line = work[at];
-    if (startsWith(line, "\\xardspace")) {
+    if (line == hardspaceMark) {
       out.push_back(hardspaceLine(nextValue(texout.hardspaces, hardAt, "\\xardspace")));
       continue;
     }

@@ -285,7 +285,7 @@ static void writeBar(int k) {
         if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
     double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
     if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
-      writeLine("\\xardspace{    pt}%");
+      writeLine(std::string(hardspaceMark));
       HardSpace h{};
       if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
         h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};

@@ -12,6 +12,15 @@ namespace tex {
 // Longest output line before its closing "%".
 constexpr int maxOutLine = 72;
 
+// The marks of the values the final assembly fills in: an extra space
+// ("\ast{v}" takes the place of the mark's first four characters) and a
+// whole hard-space line.  Each begins with a line end in place of the
+// backslash, which no text taken from the score can hold (its lines are cut
+// at line ends), so a score that writes "\ask" or "\xardspace" itself
+// never makes a mark; every mark is replaced before the file is written.
+constexpr std::string_view askMark = "\nask     ";
+constexpr std::string_view hardspaceMark = "\nxardspace{    pt}%";
+
 // Appends one line to the working copy when texon.
 void writeLine(std::string line);
 

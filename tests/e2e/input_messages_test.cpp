@@ -58,6 +58,8 @@ TEST(LexicalMessages, SymbolsAndLiteralTexAndMacros) {
       {"macro without number", oneStaffScore("MR /\n"), 1, " ERROR in line 5, bar 1 Must input number after \"MR\",\"MP\", or \"MS\"!", {}},
       {"macro number glued", oneStaffScore("MR1x /\n"), 1, " ERROR in line 5, bar 1 Macro number must be followed by a blank!", {}},
       {"macro 21", oneStaffScore("MR21 M /\n"), 1, " ERROR in line 5, bar 1 Macro number not in range 1-20!", {}},
+      // The digits run to the end of the cut line and of the input: the number ends there.
+      {"macro number to the line's end", oneStaffScore("c44 d e f MR" + std::string(118, '1')), 1, " ERROR in line 5, bar 2 Macro number not in range 1-20!", {}},
       {"improper end", oneStaffScore("MR1 \\\\\\a\\ Mx /\n"), 1, " ERROR in line 5, bar 1 Improper macro termination!", {"            v"}},
       {"play unrecorded", oneStaffScore("MP4 /\n"), 1, " ERROR in line 5, bar 1 Cannot play a macro that has not been recorded!", {}},
       {"recording never ended", oneStaffScore("MS1 \\\\\\a\\ /\n"), 1, " ERROR in line 5, bar 1 Macro recording was not ended with \"M\" and a blank!", {}},

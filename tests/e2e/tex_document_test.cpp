@@ -113,3 +113,14 @@ TEST(TexDocument, TopOfFileTexAndOutputDirectory) {
   EXPECT_EQ(tex[5], "\\def\\mine{1}") << "after the comment header, trailing blanks dropped";
   EXPECT_EQ(tex[6], "\\input musixtex");
 }
+
+// The final assembly fills in only the marks zub made: a name or a literal
+// TeX line of the score that looks like one is copied as it stands, and the
+// bar's own hard space and extra spaces are still filled in.
+TEST(TexDocument, ScoreTextThatLooksLikeAFillMarkIsCopied) {
+  ZubRun r = runScore("1 1 4 4 4 4 0 0 1 1 20 0\n\\ask\nt\n./\n\\\\\\xardspace{    pt}%\\ c44 d e f /\n");
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::vector<std::string> tex = lines(r.files["job.tex"]);
+  EXPECT_TRUE(has(tex, "\\setname1{\\ask}"));
+  EXPECT_TRUE(has(tex, "\\xardspace{    pt}%%"));
+}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tex/assemble.h"
+#include "tex/tex_output.h"
 #include "tex_lines.h"
 
 static std::string tempDir() {
@@ -36,9 +37,10 @@ static const std::vector<std::string> kFrame = {
 TEST(Assemble, CopyOrderAndFilledValues) {
   startTexOutput();
   texout.work = kFrame;
-  for (const char* line : {"\\readmod{job}", "\\startmuflex\\startpiece\\addspace\\afterruleskip%",
-                           "\\xardspace{    pt}%", "\\pnotes{1.41}\\ask     \\qu c\\ask     \\qu d\\en%   ",
-                           "\\xardspace{    pt}%", "\\bye"})
+  const std::string ask(tex::askMark), hard(tex::hardspaceMark);
+  for (const std::string& line : {std::string("\\readmod{job}"), std::string("\\startmuflex\\startpiece\\addspace\\afterruleskip%"),
+                                  hard, "\\pnotes{1.41}" + ask + "\\qu c" + ask + "\\qu d\\en%   ", hard,
+                                  std::string("\\bye")})
     texout.work.push_back(line);
   texout.topLines = {"\\def\\top{1}", "\\def\\two{2}%"};
   texout.needPoi = true;
@@ -84,14 +86,21 @@ TEST(Assemble, ExtraSpaceNumberForms) {
   EXPECT_EQ(tex::hardspaceLine(123.45), "\\hardspace{123.5pt}%") << "a wide value keeps its digits";
 }
 
-TEST(Assemble, OnlyTheAskControlWordIsAMark) {
+// Text of the score (an instrument name, literal TeX) may hold "\ask" or a
+// line "\xardspace{}%": only the marks the writers made are filled in.
+TEST(Assemble, OnlyTheWritersMarksAreFilledIn) {
   startTexOutput();
   texout.work = kFrame;
-  texout.work.push_back("\\asking\\ask{}\\task");
+  texout.work.push_back("\\asking\\ask" + std::string(tex::askMark) + "{}\\task\\ask");
+  texout.work.push_back("\\xardspace{    pt}%");
+  texout.work.push_back(std::string(tex::hardspaceMark));
   texout.askValues = {2.5};
+  texout.hardspaces = {3.0};
   std::vector<std::string> out = assembled();
-  ASSERT_EQ(out.size(), kFrame.size() + 1);
-  EXPECT_EQ(out.back(), "\\asking\\ast{2.50}{}\\task");
+  ASSERT_EQ(out.size(), kFrame.size() + 3);
+  EXPECT_EQ(out[kFrame.size()], "\\asking\\ask\\ast{2.50}     {}\\task\\ask");
+  EXPECT_EQ(out[kFrame.size() + 1], "\\xardspace{    pt}%");
+  EXPECT_EQ(out[kFrame.size() + 2], "\\hardspace{ 3.0pt}%");
 }
 
 TEST(Assemble, ReadmodLinesOnlyWhenPending) {
@@ -106,11 +115,11 @@ TEST(Assemble, ReadmodLinesOnlyWhenPending) {
 TEST(Assemble, RefusesWhatItCannotDo) {
   startTexOutput();
   texout.work = kFrame;
-  texout.work.push_back("\\xardspace{    pt}%");
+  texout.work.push_back(std::string(tex::hardspaceMark));
   std::string dir = tempDir();
   EXPECT_EXIT(toStderr([&] { tex::assemble(dir, "job"); }), ::testing::ExitedWithCode(1),
               "Too few \\\\xardspace values in assemble");
-  texout.work.back() = "\\ask     ";
+  texout.work.back() = std::string(tex::askMark);
   EXPECT_EXIT(toStderr([&] { tex::assemble(dir, "job"); }), ::testing::ExitedWithCode(1),
               "Too few \\\\ask values in assemble");
   texout.work.pop_back();
