@@ -93,9 +93,9 @@ static void readMovementOptions(BreakRead& b) {
         continue;
       case 'i':
         if (!startsNumber(nextChar())) inputError(in.iccount, "Decimal number required here!");
-        // A fraction of the line width, as the setup's indentation.
+        // A fraction of the line width, as the indentation of the setup.
         b.indent = readBodyNumber(stop);
-        checkedReal(b.indent, 0.0, 1.0, numberColumn());
+        checkedReal(b.indent, 0.0, maxIndent, numberColumn());
         b.hasIndent = true;
         c = stop;
         continue;

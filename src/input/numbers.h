@@ -20,6 +20,9 @@ constexpr double maxFactor = 99.0;
 constexpr double maxDotShift = 99.0;
 // A horizontal shift ("X") is at most this many points or note-head widths either way.
 constexpr double maxShift = 999.0;
+// An indentation is a fraction of the line width that leaves the system
+// some of it (a whole line of indentation leaves its bars no width at all).
+constexpr double maxIndent = 0.9;
 // The largest level shift of a transposition, either way: five octaves.
 constexpr int maxTranspose = 35;
 

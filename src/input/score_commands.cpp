@@ -355,8 +355,11 @@ static void readRepeat() {
   std::uint32_t* slurw = nextWord(notes.slurw, 1);
   std::uint32_t* ornw = nextWord(notes.ornw, 1);
   char c = nextChar();
+  bool heavy = false, barLine = false;  // "D"; "l", "r" or "d", which draw a line inside a bar
   do {
     base::BitFlag bit{};
+    heavy = heavy || c == 'D';
+    barLine = barLine || c == 'l' || c == 'r' || c == 'd';
     switch (c) {
       case 'l': bit = slurw::leftRepeat; break;
       case 'r': bit = slurw::rightRepeat; break;
@@ -373,6 +376,10 @@ static void readRepeat() {
     }
     c = nextChar();
   } while (c != ' ');
+  // Inside a bar only a repeat or a double bar has a line to draw; a block
+  // always ends at a bar line, so a voice inside its bar has notes to come.
+  if (heavy && !barLine && notes.vtime[at(blk.ivx)] != blk.barStart)
+    inputError(col, "\"RD\" alone is only allowed at a bar line!");
   cmds.repeatLetter = first;
   cmds.repeatIp = nextNote();
 }

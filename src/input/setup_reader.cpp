@@ -130,9 +130,8 @@ static void readNumbers() {
   double systems = readSetupNumber();
   int systemsColumn = in.iccount;
   setup.musicsize = readSetupInt(1, maxMusicSize);
-  // The indentation is a fraction of the line width.
   double indent = readSetupNumber();
-  setup.fracindent = checkedReal(indent, 0.0, 1.0, in.iccount);
+  setup.fracindent = checkedReal(indent, 0.0, maxIndent, in.iccount);
   if (std::round(pages) > std::round(systems)) inputError(in.iccount, "Error in input file: npages > nsyst");
   if (pages < -0.5 || systems < -0.5) inputError(in.iccount, "The numbers of pages and systems cannot be negative!");
   setup.npages = checkedInt(pages, 0, limits::maxSystems, pagesColumn);

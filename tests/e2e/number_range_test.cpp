@@ -24,7 +24,7 @@ TEST(NumberRanges, SetupNumbers) {
       {setup("1 1 4 4 4 4 5 0 1 1 20 0"), 1, 13, 1, "The pickup cannot be longer than a bar!", {}},
       {setup("1 1 4 4 4 4 0 0 1 126 20 0"), 1, 21, 1, "Number out of range!", {range("0 to 125")}},
       {setup("1 1 4 4 4 4 0 0 1 1 0 0"), 1, 21, 1, "Number out of range!", {range("1 to 99")}},
-      {setup("1 1 4 4 4 4 0 0 1 1 20 1.5"), 1, 26, 1, "Number out of range!", {range("0 to 1")}},
+      {setup("1 1 4 4 4 4 0 0 1 1 20 1.5"), 1, 26, 1, "Number out of range!", {range("0 to 0.9")}},
   };
   for (const InputErrorCase& c : cases) expectInputError(c);
 }
@@ -54,7 +54,7 @@ TEST(NumberRanges, BodyNumbers) {
       {oneStaffScore("Aa100 c44 d e f /\n"), 5, 3, 1, "Number out of range!", {range("0 to 99")}},
       {oneStaffScore("W1000 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("0 to 99")}},
       {oneStaffScore("X1000 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("-999 to 999")}},
-      {"1 1 4 4 4 4 0 0 1 2 20 0\nPiano\nt\n./\nc44 d e f /\nL2Mi2 c44 d e f /\n", 6, 5, 2, "Number out of range!", {range("0 to 1")}},
+      {"1 1 4 4 4 4 0 0 1 2 20 0\nPiano\nt\n./\nc44 d e f /\nL2Mi2 c44 d e f /\n", 6, 5, 2, "Number out of range!", {range("0 to 0.9")}},
       // A meter change in the first block must still hold the setup's pickup.
       {"1 1 4 4 4 4 3 0 1 1 20 0\nPiano\nt\n./\nm2424 c44 d e /\n", 5, 1, 0, "The pickup cannot be longer than a bar!", {}},
       {oneStaffScore("K+35+0 c49 zc8 d e f /\n"), 5, 12, 1, "Chord note is too high or too low!", {" The notes of a chord must lie from c0 to f12"}},

@@ -38,6 +38,8 @@ TEST(ScoreCommandMessages, MeterKeyClefRepeatsVoltas) {
       {oneStaffScore("c0 | Rlq c0 /\n"), 5, 8, 2, "Illegal character after \"R\" (repeat/double bar)!", {}},
       {oneStaffScore("R c0 /\n"), 5, 2, 1, "Illegal character after \"R\" (repeat/double bar)!", {}},
       {twoStaves + "c0 /\nRr c0 /\n", 6, 1, 1, "Repeats can only go in voice 1!", {}},
+      // Inside a bar "D" alone has no line to draw (it stopped the bar writer with an internal message).
+      {oneStaffScore("c44 d RD e f /\n"), 5, 7, 1, "\"RD\" alone is only allowed at a bar line!", {}},
       {twoStaves + "c0 /\nV1 c0 /\n", 6, 1, 1, "Voltas are only allowed in voice #1!", {}},
   };
   for (const ErrorCase& c : cases) expectError(c);
