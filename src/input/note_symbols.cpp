@@ -651,6 +651,8 @@ void readChordNote() {
   std::size_t v = curVoice();
   std::size_t ip = curNote();
   if (ip == 0) inputError(zcol, "Chord note must follow a note in the same voice!");
+  // A rest has no head for a chord to stand on.
+  if (testbit(notes.restw[v][ip], restw::rest)) inputError(zcol, "Chord note must follow a note, not a rest!");
   char letter = nextChar();
   if (!isNoteLetter(letter)) inputError(in.iccount, "Expected chord note name here!");
   int k = newChordNote(zcol);

@@ -71,6 +71,8 @@ TEST(NoteMessages, ChordNotes) {
       {oneStaffScore("c4 zed+.x /\n"), 5, 9, 1, "\".\" here must be followed by a digit!", {}},
       {oneStaffScore("c4 zed+1+ /\n"), 5, 10, 1, "Expected a number here!", {}},
       {oneStaffScore("c4 ze9 /\n"), 5, 6, 1, "Illegal character in chord note!", {}},
+      // A chord on a rest, or beyond the levels the chord writer places, stopped it with an internal message.
+      {oneStaffScore("r4 ze c44 d e /\n"), 5, 4, 1, "Chord note must follow a note, not a rest!", {}},
   };
   for (const ErrorCase& c : cases) expectError(c);
 }
