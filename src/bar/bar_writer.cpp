@@ -82,8 +82,7 @@ static int staffOfVoice(int ivx) {
   for (int k = 1; k <= setup.nv; ++k)
     values += " " + std::to_string(notes.nvmx[at(k)]) + " " + std::to_string(notes.ivmx[at(k)][1]) + " " +
               std::to_string(notes.ivmx[at(k)][2]);
-  base::msgout(values);
-  base::errstop();
+  base::internalError(values);
 }
 
 static double timeOf(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }

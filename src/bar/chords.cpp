@@ -142,13 +142,11 @@ static void splitAt(Outline& o, double y) {
   for (int j = 1; j <= o.n; ++j)
     if (o.level[at(j)] <= y) i = j;
   if (i == 0) {
-    base::consoleOut("Oops2!");
-    base::errstop();
+    base::internalError("Oops2!");
   }
   if (o.level[at(i)] == y) return;
   if (o.n >= maxOutline || i + 1 > o.n + 1) {
-    base::consoleOut("Ugh0! in crdaccs");
-    base::errstop();
+    base::internalError("Ugh0! in crdaccs");
   }
   for (int j = o.n; j > i; --j) {
     o.level[at(j + 1)] = o.level[at(j)];

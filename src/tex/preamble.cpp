@@ -76,8 +76,7 @@ void wsclef(int iv, const std::string& clefs) {
       return;
     }
   }
-  base::consoleOut("Should not be here in wsclef!");
-  base::errstop();
+  base::internalError("Should not be here in wsclef!");
 }
 
 // The staff line the sign sits on, in interlines times two from the bottom
