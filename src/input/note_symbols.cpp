@@ -54,6 +54,8 @@ static bool isAccidental(char c) { return c == 'f' || c == 's' || c == 'n'; }
 // lie strictly between -5.35 and 1.0.
 static int horizontalShiftField(double h, int column, const char* message) {
   if (!(h > -5.35 && h < 1.0)) inputError(column, message);
+  // The smallest shift the field holds apart from its 0 is -5.325.
+  checkedReal(h, -5.325, 1.0, column);
   return checkedInt((h + 5.35) * 20.0, 1, 127, column);
 }
 

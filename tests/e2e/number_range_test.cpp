@@ -45,6 +45,8 @@ TEST(NumberRanges, BodyNumbers) {
       {oneStaffScore("[+34 c8 d ] e4 f g /\n"), 5, 3, 1, "Number out of range!", {range("-29 to 33")}},
       {oneStaffScore("[+1+1+4 c8 d ] e4 f g /\n"), 5, 7, 1, "Number out of range!", {range("0 to 3")}},
       {oneStaffScore("c4d+100 d8 e4 f /\n"), 5, 5, 1, "Number out of range!", {range("-99 to 99")}},
+      // Within the message's bounds, but the shift field's 0 means no shift at all.
+      {oneStaffScore("cs+0-5.34 d e f /\n"), 5, 6, 1, "Number out of range!", {range("-5.325 to 1")}},
       {oneStaffScore("rm123456 /\n"), 5, 3, 1, "Number out of range!", {range("0 to 99999")}},
       {oneStaffScore("P123456 c44 d e f /\n"), 5, 7, 1, "Number out of range!", {range("0 to 99999")}},
       {oneStaffScore("L1234567 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("0 to 99999")}},
