@@ -1,5 +1,7 @@
 #include "base/bit_fields.h"
 
+#include <string>
+
 #include "base/diagnostics.h"
 
 namespace base {
@@ -15,7 +17,14 @@ void setbits(std::uint32_t& word, int width, int pos, int value) {
   std::uint64_t mask = fieldMask(width, pos);
   if (mask == 0) return;
   std::int64_t limit = static_cast<std::int64_t>(mask >> pos);
-  if (value < 0 || value > limit) base::msgout("WARNING in setbits: ivalue > ibase");
+  if (value < 0 || value > limit) {
+    base::msgout("WARNING in setbits: ivalue > ibase");
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The readers keep every number within its field: for the fuzzer a value
+    // that does not fit is a finding.
+    base::internalError("setbits: " + std::to_string(value) + " does not fit " + std::to_string(width) + " bits");
+#endif
+  }
   std::uint64_t bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) << pos) & mask;
   word = static_cast<std::uint32_t>((word & ~mask) | bits);
 }
