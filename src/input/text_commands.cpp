@@ -107,8 +107,9 @@ static void readDimension(char letter) {
   else if (unit == 'm') factor = 72.0 / 25.4;
   else if (unit != 'p' && unit != ' ') inputError(in.iccount, "Illegal unit; must be \"p\",\"i\",or\"m\"!");
   if (unit != ' ') expectBlank(nextChar());
-  // TeX cannot set a dimension of 16384 points or more.
-  double points = std::floor(checkedReal(x * factor, 1.0, 16383.0, col + 1) + 0.5);
+  // TeX sets no dimension of 16384 points or more, and ships no page much
+  // taller than 16359 points.
+  double points = std::floor(checkedReal(x * factor, 1.0, 16000.0, col + 1) + 0.5);
   if (run.pass != 1) return;
   if (letter == 'h') score.pageheight = points;
   else score.linewidth = points;

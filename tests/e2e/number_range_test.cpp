@@ -51,7 +51,7 @@ TEST(NumberRanges, BodyNumbers) {
       {oneStaffScore("P123456 c44 d e f /\n"), 5, 7, 1, "Number out of range!", {range("0 to 99999")}},
       {oneStaffScore("L1234567 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("0 to 99999")}},
       {oneStaffScore("Tt+100\nTitle\nc44 d e f /\n"), 5, 4, 1, "Number out of range!", {range("-99 to 99")}},
-      {oneStaffScore("w20000 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("1 to 16383")}},
+      {oneStaffScore("w20000 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("1 to 16000")}},
       {oneStaffScore("S1m100 c44 d e f /\n"), 5, 4, 1, "Number out of range!", {range("1 to 99")}},
       {oneStaffScore("Aa100 c44 d e f /\n"), 5, 3, 1, "Number out of range!", {range("0 to 99")}},
       {oneStaffScore("W1000 c44 d e f /\n"), 5, 2, 1, "Number out of range!", {range("0 to 99")}},
