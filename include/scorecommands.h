@@ -97,11 +97,23 @@ struct ScoreCommands {
   bool carryKey;        // beamw::keyChange, with the key below
   int carryKeyValue;    // the key it brings
   std::uint32_t carryVoltaBits;  // slurw::voltaStart, 9 and 10 as they were set
+  // First pass: the end-of-block letter of the block before, still to be
+  // checked against this block (' ' when none), and where its "R" was read.
+  char endLetter;
+  int endLine;           // input line (linenum)
+  int endColumn;         // column of the letter
+  int endBar;            // bar number of the error report
+  std::array<char, limits::lineLength + 1> endLineText;  // the line as read, [1..128]
 
   // The block just read.
   char blockEndSymbol;   // the letter after an "R" that followed voice 1's last note, 'E' when none
   char repeatLetter;     // first letter of the last "R" read, ' ' when none
   int repeatIp;          // the note of voice 1 it marks (1-based); past voice 1's last note: the block's end
+  int repeatLine;        // input line of that "R" (linenum)
+  int repeatColumn;      // column of its first letter
+  int repeatBar;         // bar number of the error report there
+  std::array<char, limits::lineLength + 1> repeatLineText;  // its line as read, [1..128]
+  bool movementInBlock;  // a movement break was read in the block
   int voltasInBlock;     // voltas with a text read in the block
   int keyChangesRead;    // key changes read in the block (at most one)
   bool meterChanged;     // a meter change was read in the block

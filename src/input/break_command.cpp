@@ -198,6 +198,7 @@ void cmd::readLineBreak() {
   if (stop == 'M') readMovementOptions(b);
 
   if (b.movement) {
+    cmds.movementInBlock = true;
     if (!b.hasIndent) b.indent = cmds.lastIndent;
     cmds.lastIndent = b.indent;
     cmds.movement = MovementRequest{true, b.number, b.indent, b.restartBars, b.names, b.newNoinst, b.inst};

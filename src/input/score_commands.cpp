@@ -71,6 +71,11 @@ void resetScoreCommandsPass() {
   cmds.carryKey = false;
   cmds.carryKeyValue = 0;
   cmds.carryVoltaBits = 0;
+  cmds.endLetter = ' ';
+  cmds.endLine = 0;
+  cmds.endColumn = 0;
+  cmds.endBar = 0;
+  cmds.endLineText.fill(' ');
   resetScoreCommandsBlock();
   // The stem rule's toggle starts off in every pass.
   tex::bassMidUp = false;
@@ -80,6 +85,11 @@ void resetScoreCommandsBlock() {
   cmds.blockEndSymbol = 'E';
   cmds.repeatLetter = ' ';
   cmds.repeatIp = 0;
+  cmds.repeatLine = 0;
+  cmds.repeatColumn = 0;
+  cmds.repeatBar = 0;
+  cmds.repeatLineText.fill(' ');
+  cmds.movementInBlock = false;
   cmds.voltasInBlock = 0;
   cmds.keyChangesRead = 0;
   cmds.meterChanged = false;
@@ -382,6 +392,10 @@ static void readRepeat() {
     inputError(col, "\"RD\" alone is only allowed at a bar line!");
   cmds.repeatLetter = first;
   cmds.repeatIp = nextNote();
+  cmds.repeatLine = in.linenum;
+  cmds.repeatColumn = col + 1;
+  cmds.repeatBar = barForMessage();
+  cmds.repeatLineText = in.lineq;
 }
 
 // ---- Voltas "V" ------------------------------------------------------------
@@ -514,9 +528,31 @@ void beginBlockCommands() {
   cmds.carryVoltaBits = 0;
 }
 
+// An "R" after voice 1's last note puts its letter on the bar line that
+// ends the block, which the next block's first bar draws: "D", "r", "d" and
+// "b" there; before a movement break also "z".  At the end of the piece
+// every letter is taken.  The first pass checks the letter once the next
+// block is read and reports it where its "R" stood.
+static void checkEndLetter() {
+  char c = cmds.endLetter;
+  if (c == ' ' || c == 'D' || c == 'r' || c == 'd' || c == 'b' || (c == 'z' && cmds.movementInBlock)) return;
+  base::errshow(cmds.endLineText.data(), cmds.endColumn, cmds.endBar, cmds.endLine,
+                std::string("Illegal symbol with \"R\" at end of input block:") + c);
+  base::errstop();
+}
+
 void endBlockCommands() {
   int ip = notes.nn[1] + 1;
   if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
+  if (run.pass == 1) {
+    checkEndLetter();
+    bool atEnd = cmds.repeatIp >= ip;
+    cmds.endLetter = atEnd ? cmds.repeatLetter : ' ';
+    cmds.endLine = cmds.repeatLine;
+    cmds.endColumn = cmds.repeatColumn;
+    cmds.endBar = cmds.repeatBar;
+    cmds.endLineText = cmds.repeatLineText;
+  }
   if (ip > maxNotesPerVoice) return;
   std::uint32_t& slurw = notes.slurw[1][at(ip)];
   std::uint32_t& beamw = notes.beamw[1][at(ip)];

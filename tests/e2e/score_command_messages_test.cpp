@@ -40,6 +40,10 @@ TEST(ScoreCommandMessages, MeterKeyClefRepeatsVoltas) {
       {twoStaves + "c0 /\nRr c0 /\n", 6, 1, 1, "Repeats can only go in voice 1!", {}},
       // Inside a bar "D" alone has no line to draw (it stopped the bar writer with an internal message).
       {oneStaffScore("c44 d RD e f /\n"), 5, 7, 1, "\"RD\" alone is only allowed at a bar line!", {}},
+      // The bar line after a block draws "D", "r", "d", "b", and "z" before a movement break; the second
+      // pass refused the others without a line.  The next block decides, the "R" is shown.
+      {oneStaffScore("c44 d e f Rl /\nc44 d e f /\n"), 5, 12, 2, "Illegal symbol with \"R\" at end of input block:l", {}},
+      {oneStaffScore("c44 d e f Rz\n/\nc44 d e f /\n"), 5, 12, 2, "Illegal symbol with \"R\" at end of input block:z", {}},
       {twoStaves + "c0 /\nV1 c0 /\n", 6, 1, 1, "Voltas are only allowed in voice #1!", {}},
   };
   for (const ErrorCase& c : cases) expectError(c);
