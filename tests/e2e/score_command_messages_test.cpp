@@ -105,6 +105,20 @@ TEST(ScoreCommandMessages, GlobalOptions) {
   for (const ErrorCase& c : cases) expectError(c);
 }
 
+// The letters the bar line after a block can draw, and those that stand
+// inside a bar with a line of their own, are taken.
+TEST(ScoreCommandMessages, BarLineLettersThatCanBeDrawnAreTaken) {
+  const char* bodies[] = {
+      "c44 d e f RD /\nc44 d e f Rr /\nc44 d e f Rd /\nc44 d e f Rb /\nc44 d e f /\n",
+      "c44 d e f Rz /\nL2M c44 d e f /\n",
+      "c44 d RdD e f /\nc44 d e f /\n",
+  };
+  for (const char* body : bodies) {
+    ZubRun r = runJob("1 1 4 4 4 4 0 0 1 2 20 0\nPiano\nt\n./\n" + std::string(body));
+    EXPECT_EQ(r.status, 0) << body << "\n" << r.console;
+  }
+}
+
 // A second volta in one block: four lines on the console, three in the log,
 // and the run goes on.
 TEST(ScoreCommandMessages, SecondVoltaInABlockWarns) {
