@@ -39,7 +39,7 @@ constexpr int dynamicTextLength = 24;     // characters kept of a text dynamic
 constexpr int maxFigures = 74;            // figures of one block
 constexpr int figureTextLength = 10;      // characters kept of a figure
 constexpr int maxXtupletCount = 99;       // notes of one xtuplet
-constexpr int chordLevels = 88;           // levels of a chord's notes, 1 to 88 (c0 to f12)
+constexpr int maxLevel = 88;              // highest level of a note or chord note (f12); the lowest is 1 (c0)
 
 static_assert(lineTableSize > maxLines, "the end-of-input repair may add one line");
 static_assert(maxMacros <= 32, "recorded macros are bits of one 32-bit word");

@@ -73,7 +73,7 @@ static int mainHeadLevel(int ivx, int ip) {
 //--------------------------------------------------------------------------
 // The working tables of one chord
 
-constexpr int chordLevels = limits::chordLevels;  // levels 1..88 of the level table
+constexpr int chordLevels = limits::maxLevel;  // levels 1..88 of the level table
 constexpr int maxChordAccidentals = limits::maxChordNotes + 1;
 constexpr int maxPermutedAccidentals = 7;  // more are placed in chord order: 8! orders are too many to try
 

@@ -556,6 +556,10 @@ static void finishNote(NoteRead& n) {
   if (!n.rest) {
     int level = n.octave >= 0 ? letterLevel(n.letter, n.octave + n.octaveMoves)
                               : relativeLevel(n.letter, notes.lastlev + 7 * n.octaveMoves);
+    // Octave moves and transpositions can take a note anywhere; the writers
+    // and the level fields of the slur and chord words hold levels 1 to 88.
+    if (level < 1 || level > limits::maxLevel)
+      inputError(n.column, "Note is too high or too low!", "Notes must lie from c0 to f12");
     notes.nolev[v][ip] = level;
     notes.lastlev = level;
   } else if (n.hasOffset) {
@@ -758,7 +762,7 @@ void readChordNote() {
   int level = octave >= 0 ? letterLevel(letter, octave + moves) : relativeLevel(letter, notes.lastlev + 7 * moves);
   // The chord writer places heads and accidentals in a table of levels 1
   // to 88, which the chord word's level field also holds.
-  auto inTable = [](int l) { return l >= 1 && l <= limits::chordLevels; };
+  auto inTable = [](int l) { return l >= 1 && l <= limits::maxLevel; };
   if (!inTable(level) || !inTable(notes.nolev[v][ip]))
     inputError(zcol, "Chord note is too high or too low!", "The notes of a chord must lie from c0 to f12");
   notes.lastlev = level;

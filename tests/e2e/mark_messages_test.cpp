@@ -175,7 +175,7 @@ TEST(MarkMessages, FullListsStop) {
     for (int n = 0; n < 16; ++n) figures += "c1 6 ";
     figures += "\n";
   }
-  for (int block = 0; block < 26; ++block) slurs += "c8 s d s e s f s g s a s b s c s /\n";
+  for (int block = 0; block < 26; ++block) slurs += "c84 s d s e s f s g s a s b s c s /\n";
   struct FullCase {
     std::string body;
     std::string message;

@@ -59,7 +59,11 @@ TEST(NumberRanges, BodyNumbers) {
       {"1 1 4 4 4 4 0 0 1 2 20 0\nPiano\nt\n./\nc44 d e f /\nL2Mi2 c44 d e f /\n", 6, 5, 2, "Number out of range!", {range("0 to 0.9")}},
       // A meter change in the first block must still hold the setup's pickup.
       {"1 1 4 4 4 4 3 0 1 1 20 0\nPiano\nt\n./\nm2424 c44 d e /\n", 5, 1, 0, "The pickup cannot be longer than a bar!", {}},
-      {oneStaffScore("K+35+0 c49 zc8 d e f /\n"), 5, 12, 1, "Chord note is too high or too low!", {" The notes of a chord must lie from c0 to f12"}},
+      // Octave moves and transpositions take notes past the levels the writers hold (a level of -209
+      // was masked into a slur's seven bits).
+      {oneStaffScore("c40---- d e f /\n"), 5, 1, 1, "Note is too high or too low!", {" Notes must lie from c0 to f12"}},
+      {oneStaffScore("K+35+0 c49 d e f /\n"), 5, 8, 1, "Note is too high or too low!", {" Notes must lie from c0 to f12"}},
+      {oneStaffScore("K+35+0 c47 zc8 d e f /\n"), 5, 12, 1, "Chord note is too high or too low!", {" The notes of a chord must lie from c0 to f12"}},
   };
   for (const InputErrorCase& c : cases) expectInputError(c);
 }
