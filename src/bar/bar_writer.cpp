@@ -13,6 +13,7 @@
 #include "barclefs.h"
 #include "barwriter.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
@@ -57,12 +58,14 @@ using base::testbit;
 constexpr double tol = 0.001;  // every comparison of times allows this much
 
 using base::at;
+using base::eventOf;
+using base::findChord;
 
-static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
-static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
-static std::uint32_t slurw(int ivx, int ip) { return notes.slurw[at(ivx)][at(ip)]; }
-static std::uint32_t restw(int ivx, int ip) { return notes.restw[at(ivx)][at(ip)]; }
-static std::uint32_t ornw(int ivx, int ip) { return notes.ornw[at(ivx)][at(ip)]; }
+using base::beamw;
+using base::accw;
+using base::slurw;
+using base::restw;
+using base::ornw;
 static int notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), beamw::chordMain); }
@@ -394,12 +397,12 @@ void noteClefChanges(int barInBlock) {
       int last = notes.barend[at(ivx)][at(barInBlock)];
       double time = 0.0;
       for (int ip = first; ip <= last; time += notedur(ivx, ip), ++ip) {
-        std::uint32_t sw = slurw(ivx, ip);
+        std::uint32_t sw = notes.slurw[at(ivx)][at(ip)];  // the bar is not assembled yet
         if (!testbit(sw, slurw::clefChange)) continue;
         int& c = barclefs.count[at(iv)];
-        if (c == maxClefChangesPerBar) {
+        if (c == limits::maxClefChangesPerBar) {
           base::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
-                         std::to_string(maxClefChangesPerBar - 1) + ")!");
+                         std::to_string(limits::maxClefChangesPerBar - 1) + ")!");
           base::errstop();
         }
         int e = ++c;
@@ -641,7 +644,7 @@ static void writeMultibarRest(const BarWriteFrame& f) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (iv > 1) tex::addstr(separatorBefore(iv));
     int height = restOffset(iv, firstOf(iv));
-    tex::addstr("\\mbrest" + tex::texInt(f.multibarBars) + tex::texInt(height) + room);
+    tex::addstr("\\mbrest" + fmt::texInt(f.multibarBars) + fmt::texInt(height) + room);
   }
   tex::addstr("\\en}");
   tex::flushOutbuf();

@@ -21,7 +21,6 @@
 BarSpacing spacing;
 
 void resetBarSpacingPass() {
-  spacing.headwidth = 0.0;
   spacing.ibarcnt = 0;
   spacing.blocks = 0;
   spacing.elasbar.fill(0.0);
