@@ -48,6 +48,8 @@ void resetBarWriterBar() {
   barwr.spaceInBeam.fill(false);
   barwr.curBeam.fill(1);
   barwr.inBeam.fill(false);
+  barwr.requests.widths.clear();
+  barwr.requests.asks.clear();
 }
 
 namespace bar {
@@ -181,15 +183,13 @@ void addask(double time, double space, double room) {
     if (std::fabs(last.time - time) < tol) {
       if (last.space >= space) return;
       last = BarAsk{time, space, room};
-      sp.fixedSum += space;
-      sp.roomSum += room;
+      barwr.requests.widths.push_back(WidthRequest{space, room});
       return;
     }
   }
   if (barwr.nask == maxBarAsks) refuseCapacity("extra-space requests in one bar", maxBarAsks);
   barwr.ask[at(++barwr.nask)] = BarAsk{time, space, room};
-  sp.fixedSum += space;
-  sp.roomSum += room;
+  barwr.requests.widths.push_back(WidthRequest{space, room});
 }
 
 // Room before a note with grace notes: after a bar line or a repeat sign the
@@ -365,19 +365,21 @@ static void writeMidBarLine(int g) {
   if (!left && !right && !dbl) base::internalError("Unexpected mid-bar repeat command R*");
   double hw = records.headwidth;
   tex::writeLine("\\advance\\barno-1%");
+  // The sign's width; the bar line's elastic width comes on top of the system's.
+  double sign = 0.0;
   if (left && right) {
     tex::writeLine("\\leftrightrepeat");
-    sp.fixedSum += 2.0 * hw;
+    sign = 2.0 * hw;
   } else if (left) {
     tex::writeLine("\\leftrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else if (right) {
     tex::writeLine("\\rightrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else {
     tex::writeLine("\\doublebar");
   }
-  sp.roomSum -= records.barspace;
+  barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
   if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
@@ -446,7 +448,7 @@ static void writeAsks(int ivx, int g, double t) {
     const BarAsk& a = barwr.ask[at(k)];
     if (a.time > barasm.grptime[at(g)] - tol) {
       tex::addstr("\\ask     ");
-      sp.sysAsk.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
+      barwr.requests.asks.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
     }
   }
 }
@@ -687,7 +689,7 @@ static void writeWholeBarRests() {
 // a group, its "\pnotes" with the space per step, its extra-space
 // requests, a bar line inside the bar, then staff after staff and voice
 // after voice; after the last group what the next bar line must set.
-void makeabar(const BarWriteFrame& f) {
+BarRequests makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
   resetBeamWriterBar();
   tex::lastOctave = 0;
@@ -715,6 +717,7 @@ void makeabar(const BarWriteFrame& f) {
   leaveForNextBar();
   if (f.multibarBars > 0) writeMultibarRest(f);
   else writeWholeBarRests();
+  return barwr.requests;
 }
 
 }  // namespace bar

@@ -7,6 +7,7 @@
 
 #include "input/score_tables.h"
 #include "layout/spacing.h"
+#include "layout/system_fill.h"
 #include "layout_fixture.h"
 #include "notewords.h"
 
@@ -276,6 +277,22 @@ TEST(SpaceSystem, KeyChangesInsideASystemWidenItAndCarryOver) {
   // A system ending at the change's bar keeps the extra unit: X = 0.5.
   layout::SystemSpacing b = layout::spacesystem(1, 2, 2, false, false, 524);
   EXPECT_NEAR(b.elemskip, (524 - b.fixed * 20 - 0.8) / (2 * (1 + std::sqrt(32.0)) + 0.5), 1e-9);
+}
+
+// The line of a system against hand-worked numbers: 520 points, music size
+// 20, five bars with barspace 1 and fixed width 3 leave 520 - 60 - 2 = 458
+// points for 5 + 45 elemskips; extra points come off the room, extra elastic
+// width (negative: room given back) goes into the divisor.
+TEST(SystemFill, ElemskipIsTheRoomOverTheElasticWidth) {
+  struct Case {
+    double extraPoints, extraElastic;
+    double room, elemskip;
+  };
+  for (Case c : {Case{0, 0, 458, 9.16}, Case{8, 0, 450, 9.0}, Case{8, -5, 450, 10.0}, Case{18, 5, 440, 8.0}}) {
+    layout::SystemLine line{520, 20, 1.0, 5, 3.0, 45.0, c.extraPoints, c.extraElastic};
+    EXPECT_NEAR(layout::elasticRoom(line), c.room, 1e-12) << c.extraPoints << " " << c.extraElastic;
+    EXPECT_NEAR(layout::systemElemskip(line), c.elemskip, 1e-12) << c.extraPoints << " " << c.extraElastic;
+  }
 }
 
 TEST(FindEonk, FlatSlopeFailsWithItsMessageAndNoSqueeze) {
