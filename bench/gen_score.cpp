@@ -1,6 +1,6 @@
 // Writes a generated benchmark score to standard output:
 //   zub_gen_score [--bars N] [--staves N] [--second-voices N] [--block-bars N] [--seed N] [--independent 0|1]
-//                 [--systems N] [--pages N]
+//                 [--systems N] [--pages N] [--triplets PERCENT]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--independent")) opt.independent = v != 0;
     else if (!std::strcmp(argv[i], "--systems")) opt.systems = v;
     else if (!std::strcmp(argv[i], "--pages")) opt.pages = v;
+    else if (!std::strcmp(argv[i], "--triplets")) opt.tripletShare = v;
     else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;

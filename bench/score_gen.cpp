@@ -92,7 +92,7 @@ std::vector<GenBlock> generate(const GenOptions& opt) {
     int nbars = std::min(opt.barsPerBlock, opt.bars - first + 1);
     GenBlock block;
     std::vector<const std::vector<int>*> family;
-    for (int b = 0; b < nbars; ++b) family.push_back(rng.next(100) < 15 ? &triple : &duple);
+    for (int b = 0; b < nbars; ++b) family.push_back(rng.next(100) < static_cast<unsigned>(opt.tripletShare) ? &triple : &duple);
     for (int iv = 1; iv <= opt.staves; ++iv) {
       for (int k = 0; k < (iv <= opt.secondVoices ? 2 : 1); ++k) {
         GenVoice v{iv, k == 1, {}};

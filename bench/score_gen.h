@@ -20,6 +20,7 @@ struct GenOptions {
   // false: the voices of a bar share one rhythmic family (duple, or triplets),
   // as in most written music; true: every voice picks any rhythm in every bar.
   bool independent = false;
+  int tripletShare = 15;    // percent of bars in the triplet family (0: none, for writers without xtuplets)
 };
 
 struct GenNote {

@@ -14,10 +14,22 @@ static std::FILE* logFile = nullptr;
 static bool consoleLineOpen = false;
 static bool logLineOpen = false;
 
+// While a transcript is being taken, what would reach the console and the
+// log is kept in it instead.
+static bool capturing = false;
+static Transcript captured;
+static bool openAtCapture[2] = {false, false};
+
 static bool& lineOpen(std::FILE* f) { return f == stdout ? consoleLineOpen : logLineOpen; }
 
+static void emit(std::FILE* f, std::string_view text) {
+  if (text.empty()) return;
+  if (capturing) (f == stdout ? captured.console : captured.log) += text;
+  else std::fwrite(text.data(), 1, text.size(), f);
+}
+
 static void endOpenLine(std::FILE* f) {
-  if (f && lineOpen(f)) std::fputc('\n', f);
+  if (f && lineOpen(f)) emit(f, "\n");
   lineOpen(f) = false;
 }
 
@@ -30,8 +42,8 @@ static void putLine(std::FILE* f, std::string_view text) {
   if (!f) return;
   endOpenLine(f);
   text = trimRight(text);
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
+  emit(f, text);
+  emit(f, "\n");
 }
 
 bool openLog(const std::string& name) {
@@ -41,8 +53,31 @@ bool openLog(const std::string& name) {
 
 static void putPiece(std::FILE* f, std::string_view text) {
   if (!f || text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), f);
+  emit(f, text);
   lineOpen(f) = text.back() != '\n';
+}
+
+void beginCapture() {
+  captured = Transcript{};
+  openAtCapture[0] = consoleLineOpen;
+  openAtCapture[1] = logLineOpen;
+  capturing = true;
+}
+
+Transcript endCapture() {
+  capturing = false;
+  captured.consoleOpen = consoleLineOpen;
+  captured.logOpen = logLineOpen;
+  consoleLineOpen = openAtCapture[0];
+  logLineOpen = openAtCapture[1];
+  return captured;
+}
+
+void replay(const Transcript& t) {
+  if (!t.console.empty()) std::fwrite(t.console.data(), 1, t.console.size(), stdout);
+  if (logFile && !t.log.empty()) std::fwrite(t.log.data(), 1, t.log.size(), logFile);
+  if (!t.console.empty()) consoleLineOpen = t.consoleOpen;
+  if (!t.log.empty()) logLineOpen = t.logOpen;
 }
 
 void closeLog() {
@@ -107,6 +142,8 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 }
 
 void errstop() {
+  // A stop inside a transcript still shows everything that led to it.
+  if (capturing) replay(endCapture());
   endOpenLine(stdout);
   std::fflush(stdout);
   closeLog();

@@ -23,6 +23,21 @@ void logRaw(std::string_view text);
 void consoleAppend(std::string_view text);
 void logAppend(std::string_view text);
 
+// What a stretch of the run wrote to the console and the log, kept instead
+// of written, so that it can be written later as it would have stood.
+struct Transcript {
+  std::string console;   // the console's text, line ends included
+  std::string log;       // the log's text
+  bool consoleOpen = false;  // the console's last line was left open
+  bool logOpen = false;      // the log's last line was left open
+};
+// From here on, output goes into a transcript.
+void beginCapture();
+// Ends the transcript and returns it; nothing of it has been written.
+Transcript endCapture();
+// Writes a transcript to the console and the log.
+void replay(const Transcript& t);
+
 // Reports an input error: line and bar numbers, the message up to its first
 // "!", and the offending line with markers above and below the column.
 // line holds the 128 characters of the line at line[1..128].

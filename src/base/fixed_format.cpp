@@ -51,6 +51,12 @@ std::string sciReal(double value, int w, int d) {
   return padLeft(text, w);
 }
 
+std::string freeReal(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", value == 0.0 ? 0.0 : value);
+  return buf;
+}
+
 std::string texInt(int n) {
   if (n >= 0 && n <= 9) return std::string(1, static_cast<char>('0' + n));
   return "{" + std::to_string(n) + "}";

@@ -20,6 +20,9 @@ std::string fixedReal(double value, int w, int d);
 std::string sciReal(double value, int w, int d);
 // An integer written with exactly its digits.
 std::string plainInt(long value);
+// A real in a free-form message line: six significant digits, no padding,
+// trailing zeros left out ("0.0517412", "42.5", "0").
+std::string freeReal(double value);
 // An integer macro argument of the TeX text: one digit bare, anything else
 // (two digits, a sign) in braces.
 std::string texInt(int n);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "base/diagnostics.h"
+#include "driver/optimizer.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
@@ -126,11 +127,17 @@ int runZub(int argc, char** argv) {
   takeJobName(argc, argv);
   readInput();
 
+  // With -o the first round of the optimizer starts here; "Ao" in the
+  // input switches the mode on only while this first pass reads it.
+  if (run.optimize) msgout("Starting an iteration");
   // After this: the score is checked, measured and laid out in systems and pages.
   layout::firstPass();
   if (run.optimize) {
-    msgout("Sorry, the optimizing mode (-o) is not supported yet.");
-    errstop();
+    // After this: the bars are spread as evenly as single moves make them,
+    // and the TeX file is written.
+    optimize();
+    closeLog();
+    return 0;
   }
   // After this: the TeX file is written.
   tex::secondPass(true);

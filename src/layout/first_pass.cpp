@@ -158,8 +158,7 @@ void endPass() {
   run.decidebars = false;
 }
 
-// Steps: the start, the setup, the body block by block, the layout, the end.
-void firstPass() {
+void readAndMeasure() {
   beginPass();
   input::readSetup();
   afterSetup();
@@ -170,6 +169,11 @@ void firstPass() {
   }
   // Figures of voice 1 are written below the lowest staff, which takes room on every page.
   score.figbass = figs.figbass;
+}
+
+// Steps: the start, the setup, the body block by block, the layout, the end.
+void firstPass() {
+  readAndMeasure();
   decideLayout();
   endPass();
 }

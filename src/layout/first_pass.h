@@ -28,6 +28,10 @@ void afterSetup();
 // One block in the note store: count, show and measure its bars.
 // reads: notes, setup, score, run.optimize; writes: spacing, blk.ibaroff, display
 void takeBlock(const BlockBars& bb);
+// The start, the setup and the body block by block: the score read,
+// checked and measured, nothing decided yet.
+// reads: line store, run; writes: what firstPass writes but records and run.nsyst, run.sysbars
+void readAndMeasure();
 // At the end of the input: systems, pages and every record for the second pass.
 // reads: setup, spacing, score, run; writes: score (closing entries), records, run.nsyst, run.sysbars
 void decideLayout();

@@ -182,20 +182,30 @@ void layoutSystems(int nsyst, bool decidebars) {
       if (nb < 1 || ib + nb - 1 > spacing.ibarcnt)
         base::internalError("Bars per system do not add up to the bars of the piece, send source to Dr. Kep");
     }
-    double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
-    // A movement starts like the piece: its first system prints the meter again.
-    SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, isys == 1 || mov != nullptr, isys == nsyst, width);
-    SystemRecord& r = records.system[at(isys)];
-    r.firstBar = ib;
-    r.elemskip = asSciReal(sp.elemskip, 12, 5);
-    r.nbars = nb;
-    r.elastic = asSciReal(sp.elastic, 12, 3);
-    r.fixed = asSciReal(sp.fixed, 12, 3);
-    r.fracindent = asSciReal(mov ? mov->fracindent : 0.0, 12, 3);
-    r.eonk = asSciReal(sp.eonk, 12, 3);
-    r.spacemul = asSciReal(sp.spacemul, 12, 3);
+    records.system[at(isys)] = systemRecord(isys, ib, nb, nsyst);
     ib += nb;
   }
+}
+
+// An indented system (the first, or the first of a movement) has a line
+// shortened by its indent.
+SystemRecord systemRecord(int isys, int ib, int nb, int nsyst) {
+  const MovementIndent* mov = movementAt(isys);
+  bool indented = isys == 1 || mov != nullptr;
+  double f = isys == 1 ? setup.fracindent : mov ? mov->fracindent : 0.0;
+  double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
+  // A movement starts like the piece: its first system prints the meter again.
+  SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, indented, isys == nsyst, width);
+  SystemRecord r{};
+  r.firstBar = ib;
+  r.elemskip = asSciReal(sp.elemskip, 12, 5);
+  r.nbars = nb;
+  r.elastic = asSciReal(sp.elastic, 12, 3);
+  r.fixed = asSciReal(sp.fixed, 12, 3);
+  r.fracindent = asSciReal(mov ? mov->fracindent : 0.0, 12, 3);
+  r.eonk = asSciReal(sp.eonk, 12, 3);
+  r.spacemul = asSciReal(sp.spacemul, 12, 3);
+  return r;
 }
 
 }  // namespace layout

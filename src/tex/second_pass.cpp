@@ -421,6 +421,69 @@ static void writeBar(int k) {
   writeShiftAfterBar(k);
 }
 
+static BlockHook blockHook = nullptr;
+
+void setBlockHook(BlockHook hook) { blockHook = hook; }
+
+// Reads the next block and writes its bars.  False at the end of the input,
+// or, when stopSystem is a system number, as soon as that system has closed
+// (in the middle of a block; the pass is not meant to go on from there).
+static bool writeNextBlock(int stopSystem) {
+  resetScoreLayoutBlock();
+  if (input::readBlock() != input::BlockResult::Block) return false;
+  if (cmds.meterChanged) {
+    sp.meterNum = setup.mtrnump;
+    sp.meterDen = setup.mtrdenp;
+  }
+  if (cmds.movement.pending) {
+    sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
+    cmds.movement.pending = false;
+  }
+  sp.largeAllowed = cmds.largeFormAllowed;
+  for (int k = 1; k <= blk.barsInBlock; ++k) {
+    writeBar(k);
+    if (stopSystem > 0 && sp.isyst > stopSystem) return false;
+  }
+  // The bar symbol after voice 1's last note belongs to the next block's first bar line.
+  sp.endSymbol = cmds.blockEndSymbol;
+  return true;
+}
+
+// Where the pass stands in the systems and pages just before bar ib, when
+// the systems are those of the records: the systems started, the page and
+// the current system's numbers, as the system starts before ib left them.
+void placeBeforeBar(int ib) {
+  int isyst = 0;
+  while (isyst < records.nsyst && records.system[at(isyst + 1)].firstBar < ib) ++isyst;
+  sp.isyst = isyst;
+  sp.nextSystemBar = isyst < records.nsyst ? records.system[at(isyst + 1)].firstBar : limits::maxBars + 2;
+  sp.ipage = 1;
+  sp.sysOnPage = isyst;
+  while (sp.ipage <= records.npages && sp.sysOnPage >= records.page[at(sp.ipage)].nsystp) {
+    sp.sysOnPage -= records.page[at(sp.ipage)].nsystp;
+    ++sp.ipage;
+  }
+  resetSecondPassSystem();
+  if (isyst == 0) {
+    sp.fracindent = 0.0;
+    sp.ptsPerUnit = 0.0;
+    return;
+  }
+  const SystemRecord& s = records.system[at(isyst)];
+  sp.fracindent = isyst == 1 ? setup.fracindent : s.fracindent;
+  sp.eonk = s.eonk;
+  sp.spacemul = s.spacemul;
+  sp.slopeFactor = setup.musicsize * s.elastic * 2.98156 / records.linewidth;
+  sp.ptsPerUnit = s.elemskip;
+}
+
+double writeUntilSystemCloses(int isys) {
+  while (writeNextBlock(isys)) {
+  }
+  if (sp.isyst == isys) closeSystem();
+  return sp.sysfill[at(isys)];
+}
+
 void secondPass(bool final) {
   if (!run.optimize) {
     base::consoleRaw("");
@@ -469,21 +532,10 @@ void secondPass(bool final) {
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
+  int block = 0;
   for (;;) {
-    resetScoreLayoutBlock();
-    if (input::readBlock() != input::BlockResult::Block) break;
-    if (cmds.meterChanged) {
-      sp.meterNum = setup.mtrnump;
-      sp.meterDen = setup.mtrdenp;
-    }
-    if (cmds.movement.pending) {
-      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
-      cmds.movement.pending = false;
-    }
-    sp.largeAllowed = cmds.largeFormAllowed;
-    for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
-    // The bar symbol after voice 1's last note belongs to the next block's first bar line.
-    sp.endSymbol = cmds.blockEndSymbol;
+    if (blockHook) blockHook(++block);
+    if (!writeNextBlock(0)) break;
   }
 
   if (sp.isyst > 0) closeSystem();

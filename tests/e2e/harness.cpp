@@ -35,6 +35,7 @@ ZubRun runZub(const ZubInput& input) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(result.dir.c_str()) != 0) _exit(127);
+    for (const auto& [name, value] : input.env) setenv(name.c_str(), value.c_str(), 1);
     int in = open(".stdin", O_RDONLY);
     int out = open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);

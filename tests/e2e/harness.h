@@ -21,6 +21,7 @@ struct ZubInput {
   std::vector<std::string> args;             // command-line arguments
   std::string stdinText;                     // fed to standard input
   std::string job = "job";                   // job whose .zml is collected as the log
+  std::map<std::string, std::string> env;    // variables set in the run's environment
 };
 
 ZubRun runZub(const ZubInput& input);

@@ -1,0 +1,90 @@
+#include "tex/pass_checkpoint.h"
+
+#include <array>
+
+#include "barclefs.h"
+#include "barwriter.h"
+#include "beamstate.h"
+#include "blockstate.h"
+#include "dynamics.h"
+#include "figures.h"
+#include "inputline.h"
+#include "linestore.h"
+#include "literals.h"
+#include "macros.h"
+#include "notestore.h"
+#include "scorecommands.h"
+#include "scorelayout.h"
+#include "secondpass.h"
+#include "setup.h"
+#include "slurtables.h"
+#include "tex/note_helpers.h"
+
+namespace tex {
+
+// The note store's own fields that outlive a block: the readers' relative
+// pitches and transposition, and which staves have had a second voice.
+struct NoteStorePassFields {
+  decltype(NoteStore::lastlev) lastlev;
+  decltype(NoteStore::lastlevs) lastlevs;
+  decltype(NoteStore::secondVoiceSeen) secondVoiceSeen;
+  decltype(NoteStore::levelTranspose) levelTranspose;
+};
+
+struct PassState {
+  int inext;
+  int ioff;
+  InputLine in;
+  MacroTable macros;
+  Setup setup;
+  BlockState blk;
+  NoteStorePassFields notes;
+  SlurTables slurs;
+  DynamicsList dyns;
+  FigureList figs;
+  LiteralList literals;
+  ScoreCommands cmds;
+  ScoreLayout score;
+  SecondPass sp;
+  BeamWriterState beams;
+  BarWriter barwr;
+  BarClefs barclefs;
+  int lastOctave;
+  char lastStemDir;
+};
+
+PassCheckpoint takeCheckpoint() {
+  auto s = std::make_shared<PassState>(PassState{
+      linestore.inext, linestore.ioff, in, macros, setup, blk,
+      NoteStorePassFields{notes.lastlev, notes.lastlevs, notes.secondVoiceSeen, notes.levelTranspose}, slurs, dyns,
+      figs, literals, cmds, score, sp, beams, barwr, barclefs, lastOctave, lastStemDir});
+  return PassCheckpoint{s};
+}
+
+void restoreCheckpoint(const PassCheckpoint& c) {
+  const PassState& s = *c.state;
+  linestore.inext = s.inext;
+  linestore.ioff = s.ioff;
+  in = s.in;
+  macros = s.macros;
+  setup = s.setup;
+  blk = s.blk;
+  notes.lastlev = s.notes.lastlev;
+  notes.lastlevs = s.notes.lastlevs;
+  notes.secondVoiceSeen = s.notes.secondVoiceSeen;
+  notes.levelTranspose = s.notes.levelTranspose;
+  slurs = s.slurs;
+  dyns = s.dyns;
+  figs = s.figs;
+  literals = s.literals;
+  cmds = s.cmds;
+  score = s.score;
+  sp = s.sp;
+  beams = s.beams;
+  barwr = s.barwr;
+  barclefs = s.barclefs;
+  lastOctave = s.lastOctave;
+  lastStemDir = s.lastStemDir;
+}
+
+}  // namespace tex
