@@ -58,8 +58,11 @@ static std::string points(double x) {
 // One grace note: a small head (a slashed one with "x", which then gives
 // back the note skip it takes), shifted left of its note by the room the
 // space pass left, or set after its note.
+// The small head stands in a TeX group, which ends the octave marks of its
+// letters: the letters after it go on from the marks in force before it.
 static void writeSingle(int g, int middle, bool after) {
   int k = notes.grfirst[at(g)];
+  int octave = tex::lastOctave;
   if (after) {
     tex::addstr("\\gaft{1.5}{");
     barmarks.afterWidth = (1.3333 + (notes.gracc[at(k)] > 0 ? 0.5 : 0.0)) * records.headwidth;
@@ -81,6 +84,7 @@ static void writeSingle(int g, int middle, bool after) {
   tex::addstr(p.size() == 1 ? " " + p : p);
   if (notes.grx[at(g)]) tex::addstr("\\off{-\\noteskip}");
   tex::addstr("}");
+  tex::lastOctave = octave;
 }
 
 // Two or more grace notes under one beam.  The notes stand one note head

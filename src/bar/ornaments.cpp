@@ -157,10 +157,14 @@ std::string ornamentText(std::uint32_t word, const OrnamentPlace& p) {
       level += std::max(0, p.floor - level + 3);
     }
 
+    // MusiXTeX reads the letter of "\xtr" and "\ptr" inside a box, so their
+    // octave marks end with it.
+    int octave = tex::lastOctave;
     if (b == ornw::trill.pos || b == ornw::trillVariant.pos)
       text += dotrill(p.ivx, p.ip, word, tex::noteLetter(level, p.middle));
     else
       text += "\\" + name + pitchAfterMacro(level, p.middle);
+    if (name == "xtr" || name == "ptr") tex::lastOctave = octave;
   }
   return text;
 }
