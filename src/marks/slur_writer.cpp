@@ -222,11 +222,7 @@ static int writeOpening(int k, const SlurNote& n, const NoteFacts& f, bool tiesl
   std::uint32_t& tag = slurs.slurtag[at(k)];
   std::uint32_t& pos = slurs.slurpos[at(k)];
   int L = markLevel(k);
-  if (onRest(L)) {
-    base::consoleRaw("");
-    base::msgout("Cannot start slur on a rest");
-    base::errstop();
-  }
+  if (onRest(L)) refuseSlur("Cannot start slur on a rest");
   int v = getbits(pos, slurpos::height) - 32;
   int h = getbits(pos, slurpos::shift) - 64;
   char dir = openingDir(n, f, tag, L);
@@ -295,7 +291,7 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   int open = 0;
   for (int j = k - 1; j >= 1 && open == 0; --j)
     if (testbit(slurs.slurtag[at(j)], slurtag::opens) && sameSlur(slurs.slurtag[at(j)], tag)) open = j;
-  if (open == 0) base::internalError("Bad place in doslur");
+  if (open == 0) refuseSlur("Bad place in doslur");
   std::uint32_t openTag = slurs.slurtag[at(open)];
   int slot = getbits(openTag, slurtag::slot);
   char dir = testbit(openTag, slurtag::up) ? 'u' : 'd';
