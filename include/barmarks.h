@@ -40,6 +40,7 @@ struct BarMarks {
   double staffDistance; // levels from one staff's bottom line to the next one's on the current page
   MarkedNote note;      // the note being written
   double afterWidth;    // points taken by the last grace group written after its note ("A" form)
+  int graceSlot;        // slur slot of the grace slur being drawn at the current note
 };
 
 extern BarMarks barmarks;

@@ -25,6 +25,7 @@
 #include "literals.h"
 #include "marks/beam_writer.h"
 #include "marks/single_notes.h"
+#include "marks/slur_writer.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -121,12 +122,7 @@ static bool isWholeBarRest(int ivx, int ip) {
 
 // What a note needs that zub cannot write yet, or nullptr.
 static const char* unsupportedNeed(int ivx, int ip) {
-  std::uint32_t sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
-  if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
-  if (testbit(sw, slurw::grace)) {
-    int g = graceGroupAt(ivx, ip);
-    if (g > 0 && notes.grslur[at(g)]) return "slurred grace notes";
-  }
+  std::uint32_t rw = restw(ivx, ip);
   if (testbit(rw, restw::dynamic)) return "dynamic marks";
   if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
   return nullptr;
@@ -552,9 +548,9 @@ static void graceBeforeBarLine(int g, int j) {
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
 // grace notes after it.  Bars that need the writers zub does not have yet
-// (user shifts, figures, arpeggios, beams drawn, chords, slurs, grace notes,
-// dynamics, caesuras, ornaments, accidentals, shifted dots) are refused
-// before they get here, so those steps write nothing yet.
+// (user shifts, figures, arpeggios, grace notes, dynamics, caesuras,
+// ornaments, shifted dots) are refused before they get here, so those
+// steps write nothing yet.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -611,15 +607,23 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     bool chord = isChord(ivx, ip);
     char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip);
     barmarks.note = MarkedNote{ivx, ip, side, barwr.inBeam[v], writtenDuration(ivx, ip), middle, 0};
+    if (chord) prepareChord(ivx, ip, side, true);
+    if (testbit(sw, slurw::slurMark)) {
+      char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
+      barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});
+    }
     if (chord) {
-      prepareChord(ivx, ip, side, true);
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
       aw = accw(ivx, ip);
     }
-    bool first = ip == firstOf(ivx);
-    if ((testbit(sw, slurw::grace) && !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW)) ||
-        (!first && testbit(beamw(ivx, ip - 1), beamw::graceAfterW)))
-      dograce(ivx, testbit(sw, slurw::grace) ? ip : ip - 1, middle, false);
+    // Grace notes before the note: its own group, or a "W" group after the
+    // note before it; then a slur to a group after it starts here.
+    if (ip != firstOf(ivx) && testbit(beamw(ivx, ip - 1), beamw::graceAfterW)) dograce(ivx, ip - 1, middle, false);
+    if (testbit(sw, slurw::grace) && !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW)) {
+      int group = dograce(ivx, ip, middle, false);
+      if (notes.grslur[at(group)]) graceSlurEnd(ivx, ip, group, side, barasm.evdur[at(j)], middle);
+    }
+    if (testbit(ornw(ivx, ip), ornw::graceSlurred)) graceSlurStart(ivx, ip, side, middle);
 
     // A fermata on a whole-bar rest goes with the rest to the next bar line.
     std::uint32_t ow = ornw(ivx, ip);

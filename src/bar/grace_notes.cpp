@@ -13,6 +13,8 @@
 #include "base/fixed_format.h"
 #include "base/index.h"
 #include "layoutrecords.h"
+#include "marks/slur_writer.h"
+#include "slurtables.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -49,6 +51,34 @@ static std::string graceAccidental(int k, int middle) {
   return "\\big" + name + (p.size() == 1 ? " " + p : p);
 }
 
+// The slur from a group before its note: it starts at the first grace
+// note, below stems up, and the main note ends it (graceSlurEnd).
+static void startGraceSlur(int g, int middle) {
+  barmarks.graceSlot = marks::takeSlurSlot();
+  bool up = notes.grup[at(g)];
+  tex::addstr(slurs.ordinarySlurs ? (up ? "\\islurd" : "\\isluru") : (up ? "\\isd" : "\\isu"));
+  tex::addstr(marks::slurNumber(barmarks.graceSlot) + tex::noteLetter(notes.grlev[at(notes.grfirst[at(g)])], middle));
+  if (!slurs.ordinarySlurs) tex::addstr("{-.3}");
+}
+
+// The end, at grace note k, of the slur that the main note started for a
+// group after it: its slot is the one kept in the main note (form "W") or
+// the one just taken (form "A").
+static void endSlurAtGrace(int g, int k, int middle) {
+  int ivx = notes.grv[at(g)], ip = notes.grp[at(g)];
+  std::uint32_t bw = notes.beamw[at(ivx)][at(ip)];
+  int slot = testbit(bw, beamw::graceAfterW) ? base::getbits(bw, beamw::graceSlurSlot) : barmarks.graceSlot;
+  tex::addstr("\\tslur" + marks::slurNumber(slot) + tex::noteLetter(notes.grlev[at(k)], middle));
+  marks::freeSlurSlot(slot);
+  notes.grslur[at(g)] = false;
+}
+
+// A group standing before its note (not one that follows its note).
+static bool beforeItsNote(int g) {
+  std::uint32_t bw = notes.beamw[at(notes.grv[at(g)])][at(notes.grp[at(g)])];
+  return !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW);
+}
+
 // A shift in points with one decimal, as "\off" takes it.
 static std::string points(double x) {
   double a = std::fabs(x);
@@ -72,6 +102,8 @@ static void writeSingle(int g, int middle, bool after) {
     else if (n < 100) tex::addstr("\\shlft{" + std::to_string(n) + "}{");
     else base::internalError("Call Dr. Kep if you really want grace note group > 99 pt");
   }
+  bool before = beforeItsNote(g);
+  if (before && notes.grslur[at(g)]) startGraceSlur(g, middle);
   std::string acc = graceAccidental(k, middle);
   if (!acc.empty()) tex::addstr(acc);
   char stem = notes.grup[at(g)] ? 'u' : 'l';
@@ -83,6 +115,7 @@ static void writeSingle(int g, int middle, bool after) {
   std::string p = tex::noteLetter(notes.grlev[at(k)], middle);
   tex::addstr(p.size() == 1 ? " " + p : p);
   if (notes.grx[at(g)]) tex::addstr("\\off{-\\noteskip}");
+  if (!before && notes.grslur[at(g)]) endSlurAtGrace(g, k, middle);
   tex::addstr("}");
   tex::lastOctave = octave;
 }
@@ -126,17 +159,47 @@ static void writeBeamed(int g, int middle, bool after) {
                       tex::noteLetter(h, middle);
   start += q >= 0 ? std::to_string(q) : "{-" + std::to_string(-q) + "}";
   tex::addstr(start);
+  bool before = beforeItsNote(g);
+  if (before && notes.grslur[at(g)]) startGraceSlur(g, middle);
   tex::addstr(graceAccidental(first, middle) + "\\zqb0" + tex::noteLetter(notes.grlev[at(first)], middle));
   for (int k = first + 1; k < first + m; ++k) {
     double d = notes.gracc[at(k)] > 0 ? 1.4 * w : w;
     if (after) barmarks.afterWidth += d;
     else r -= d;
     tex::addstr("\\off{" + fmt::fixedReal(d, 3, 1) + "pt}");
-    if (k == first + m - 1) tex::addstr(notes.grup[at(g)] ? "\\tbu0" : "\\tbl0");
+    if (k == first + m - 1) {
+      tex::addstr(notes.grup[at(g)] ? "\\tbu0" : "\\tbl0");
+      if (!before && notes.grslur[at(g)]) endSlurAtGrace(g, k, middle);
+    }
     tex::addstr(graceAccidental(k, middle) + "\\zqb0" + tex::noteLetter(notes.grlev[at(k)], middle));
   }
   tex::addstr("\\off{" + (after ? "-" + points(barmarks.afterWidth) : points(r)) + "pt}" + (after ? "\\sk" : ""));
   tex::addstr("\\resetsize");
+}
+
+// The slur of a group before its note ends at the main note: moved left
+// onto a down stem's head when the grace stems are up and the note has a
+// stem.
+void graceSlurEnd(int ivx, int ip, int group, char stem, double duration, int middle) {
+  int level = notes.nolev[at(ivx)][at(ip)];
+  std::string number = marks::slurNumber(barmarks.graceSlot);
+  if (stem == 'l' && duration <= 63 && notes.grup[at(group)])
+    tex::addstr("\\ts" + number + tex::noteLetter(level, middle) + (slurs.ordinarySlurs ? "{-.8}" : "{-.6}"));
+  else
+    tex::addstr("\\tslur" + number + tex::noteLetter(level, middle));
+  marks::freeSlurSlot(barmarks.graceSlot);
+}
+
+// The slur from a note to the grace group after it starts at the note, on
+// the side away from its stem; a "W" group keeps its slot in the note, as
+// it is written later.
+void graceSlurStart(int ivx, int ip, char stem, int middle) {
+  int slot = marks::takeSlurSlot();
+  std::uint32_t& bw = notes.beamw[at(ivx)][at(ip)];
+  if (testbit(bw, beamw::graceAfterW)) base::setbits(bw, beamw::graceSlurSlot, slot);
+  barmarks.graceSlot = slot;
+  tex::addstr("\\islur" + std::string(1, stem == 'u' ? 'd' : 'u') + marks::slurNumber(slot) +
+              tex::noteLetter(notes.nolev[at(ivx)][at(ip)], middle));
 }
 
 int dograce(int ivx, int ip, int middle, bool barEnd) {

@@ -23,6 +23,14 @@ int graceGroupAt(int ivx, int ip);
 // reads: notes, barwr, records, cmds; writes: the output line, barmarks.afterWidth, tex::lastOctave
 int dograce(int ivx, int ip, int middle, bool barEnd);
 
+// The slur of a group before note ip (group index group) ends at the note;
+// stem: the note's stem side, duration its spacing duration in ticks.
+// reads: notes, slurs, barmarks; writes: the output line, slurwr
+void graceSlurEnd(int ivx, int ip, int group, char stem, double duration, int middle);
+// The slur from note ip to the grace group after it starts at the note.
+// reads: notes, slurwr; writes: the output line, slurwr, beamw::graceSlurSlot, barmarks
+void graceSlurStart(int ivx, int ip, char stem, int middle);
+
 // The width a grace group takes, in note heads: 1.3333 for one grace note
 // (0.9333 without a flag when noFlag), else one per note and 0.4 more for
 // each note after the first that carries an accidental.

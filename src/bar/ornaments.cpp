@@ -27,6 +27,7 @@ void resetBarMarksBar() {
   barmarks.arp.fill(ArpeggioEnd{0.0, 0, 0, 0});
   barmarks.note = MarkedNote{0, 0, 'u', false, 0, 0, 0};
   barmarks.afterWidth = 0.0;
+  barmarks.graceSlot = 0;
 }
 
 namespace bar {
