@@ -281,8 +281,9 @@ static void chordNoteOrnaments(int ivx, int ip, int k, int level) {
   tex::addstr(ornamentText(word, p));
 }
 
-static void chordNoteArpeggio(int ivx, int ip, int, int level) {
+static void chordNoteArpeggio(int ivx, int ip, int k, int) {
   const MarkedNote& m = barmarks.note;
+  int level = getbits(notes.crdat[at(k)], crdat::level);
   std::string text = arpeggioText(barasm.evtime[at(eventOf(ivx, ip))], barasm.staffOf[at(ivx)], level, m.middle);
   if (!text.empty()) tex::addstr(text);
 }
