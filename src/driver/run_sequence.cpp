@@ -24,7 +24,6 @@ void resetRunState() {
   run.ncalls = 0;
   run.pass = 0;
   run.texon = false;
-  run.midiRequested = false;
   run.nsyst = 0;
   run.sysbars.fill(0);
 }

@@ -36,7 +36,7 @@ struct BreakRead {
   int number = 0;         // "+" n
   bool hasIndent = false; // "i" x
   double indent = 0.0;
-  bool restartBars = false;  // "c"
+  bool continueBars = false; // "c"
   int names = -1;            // "r" +/-, and "n": 1 on, 0 off
   int newNoinst = 0;         // "n" k
   std::array<int, limits::maxStaves + 1> inst{};  // the k instruments
@@ -97,7 +97,7 @@ static void readMovementOptions(BreakRead& b) {
         b.hasIndent = true;
         c = stop;
         continue;
-      case 'c': b.restartBars = true; break;
+      case 'c': b.continueBars = true; break;
       case 'r': {
         char s = nextChar();
         if (s != '+' && s != '-') inputError(in.iccount, "Must have \"+\" or \"-\" after \"r\" as movement break option!");
@@ -198,7 +198,7 @@ void cmd::readLineBreak() {
   if (b.movement) {
     if (!b.hasIndent) b.indent = cmds.lastIndent;
     cmds.lastIndent = b.indent;
-    cmds.movement = MovementRequest{true, b.number, b.indent, b.restartBars, b.names, b.newNoinst, b.inst};
+    cmds.movement = MovementRequest{true, b.number, b.indent, b.continueBars, b.names, b.newNoinst, b.inst};
     if (b.newNoinst > 0) takeNewInstruments(b);
   }
   if (run.pass == 1) {

@@ -15,7 +15,6 @@ void resetInputLinePass() {
   in.lineq.fill(' ');
   in.iccount = limits::lineLength;
   in.charq = ' ';
-  in.durq = ' ';
   in.linenum = 0;
   in.endOfInput = false;
   in.lineIndex = 0;

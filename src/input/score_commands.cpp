@@ -28,8 +28,6 @@ ScoreCommands cmds;
 void resetScoreCommandsPass() {
   cmds.key = 0;
   cmds.keyOffset = 0;
-  cmds.meterPending = false;
-  cmds.endSymbol = 'E';
   cmds.movement = MovementRequest{false, 0, 0.0, false, -1, 0, {}};
   cmds.lastIndent = 0.0;
   cmds.nvolta = 0;
@@ -206,8 +204,6 @@ static void readMeterChange() {
   setup.mtrdenp = denp;
   setup.lenbar = num * unit;
   cmds.meterChanged = true;
-  cmds.meterPending = true;
-  if (run.pass == 1) score.meterChange = true;
 }
 
 // ---- Key change and transposition "K" ------------------------------------

@@ -7,6 +7,7 @@
 #include "barspacing.h"
 #include "base/diagnostics.h"
 #include "base/index.h"
+#include "figures.h"
 #include "layout/records.h"
 #include "layout/spacing.h"
 #include "layout/trace.h"
@@ -91,7 +92,8 @@ static PageRecord pageSpacing(int n, int g, int titleFlags, bool pageHeader, dou
   double m = score.pageheight * 4.0 / ms - l - 4.0 * (n + g) - 4.0 * (n - 1);
   if (setup.firstClefTreble) m -= 1.6 * (n - 1);
   if (pageHeader && titleFlags == 0) m -= 5.0;
-  if (score.figbass == 1) m -= 5.7 * n;
+  // Figures of voice 1 are written below the lowest staff, which takes room on every page.
+  if (figs.figbass == 1) m -= 5.7 * n;
   double x = (m - 2.714 * g) / (a + 1.071 * g);
   double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
   return PageRecord{n, std::max(0.5 * x, 0.0), (y + 4.0) * multiplier};

@@ -12,6 +12,8 @@
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "figures.h"
+#include "layoutrecords.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -49,6 +51,7 @@ void resetBeamWriterPass() {
   beams.jumpVoice = 0;
   beams.jumpTarget = 0;
   beams.lastMult = 0;
+  beams.figureDrop = 0;
   resetBeamWriterBar();
 }
 
@@ -64,8 +67,6 @@ namespace marks {
 using base::getbits;
 using base::setbit;
 using base::testbit;
-
-BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
 
 using base::at;
 
@@ -383,9 +384,10 @@ static void beamSideLevels(int ivx, int ib) {
 }
 
 // Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures.
+// the beam-side ends of the stems of the notes that carry figures, while
+// figures are written (records.figbass).
 static void figureDrop(int ivx, int ib) {
-  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || staffOf(ivx) != 1) return;
+  if (records.figbass != 1 || staffOf(ivx) != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);
@@ -393,14 +395,14 @@ static void figureDrop(int ivx, int ib) {
   bool any = false;
   for (int k = 1; k <= beams.nBeamNotes[v]; ++k) {
     int ip = beams.beamNoteIp[v][at(k)];
-    if (!beamLinks.hasFigure(ip)) continue;
+    if (!figs.hasFig[at(ip)]) continue;
     any = true;
     double line = beams.beamHeight[v] + beams.beamSlope[v] * beams.beamNoteX[v][at(k)] / sp.slopeFactor;
     lowest = std::min(lowest, side == 'u' ? static_cast<double>(nolev(ivx, ip)) : line - 6.0 - 1.2 * (m1 - 1));
   }
   if (!any) return;
   int mid1 = tex::ncmid(1, timeOf(ivx, barasm.beamfirst[v][at(ib)]));
-  beamLinks.lowerFigures(static_cast<int>(mid1 - 4 - lowest + 5.01));
+  beams.figureDrop = std::max(beams.figureDrop, static_cast<int>(mid1 - 4 - lowest + 5.01));
 }
 
 // A group that starts with a rest: the rest is written plain, with the
@@ -422,7 +424,7 @@ static std::string leadingRest(int ivx, int ib) {
   return text;
 }
 
-std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacing) {
+std::string writeBeamStart(int ivx, int ip, int ib, [[maybe_unused]] const BracketSpacing& spacing) {
   std::size_t v = at(ivx);
   std::string text;
   // A restart note ("]-[") takes the fitted beam's level at it; a restart
@@ -444,16 +446,16 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   if (testbit(restw(ivx, ip), restw::xtupletStart) && beams.beamState[v] != 2) {
     beams.tupletOn[v] = true;
     ++beams.tupletIndex[v];
-    int m = mult(ivx, ip);
-    bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
-    if ((m < 1 || !numberless) && beamLinks.xtupletNumber) beamLinks.xtupletNumber(text, ivx, ip, m, !numberless);
+    // Here the xtuplet writer takes the number's level and, unless the
+    // xtuplet is numberless (slurw::xtupletNoNumber), writes it.
     bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
+    // Here the xtuplet writer writes the bracket of an unbeamed xtuplet
+    // that has a number, with the bar writer's spacing.
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -655,8 +657,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber) && beamLinks.xtupletNumber)
-      beamLinks.xtupletNumber(text, ivx, ip, mult(ivx, ip), true);
+    // Here the xtuplet writer writes the number of the xtuplet that starts at this note.
   }
 
   // Lines that end or begin at this note, against its neighbours.

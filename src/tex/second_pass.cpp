@@ -70,8 +70,6 @@ void resetSecondPassPass() {
   sp.grpstep = 0.0;
   sp.grpsqz = 1.0;
   sp.endSymbol = 'E';
-  sp.movement = MovementBreakRequest{false, 0, 0.0, false};
-  sp.meterChangePending = false;
   sp.key = 0;
   sp.meterNum = 0;
   sp.meterDen = 0;
@@ -99,7 +97,6 @@ static double squeezedSpace(double t) { return t > 0 ? bar::squeezedSpace(t, sp.
 
 static void deriveBeatGrouping() {
   sp.beats = bar::beatGrouping(setup.mtrnum, setup.mtrden);
-  sp.meterChangePending = false;
 }
 
 // Closing a system: the elemskip it really got is what its line leaves for
@@ -120,7 +117,6 @@ static void closeSystem() {
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
-  texout.systemSkips.push_back(fill);
   for (const AskRequest& a : sp.sysAsk) {
     double v = a.space / fill - std::fabs(a.room);
     if (a.room > 0 && v < 0) v = 0;
@@ -164,11 +160,10 @@ static void startSystem(int k) {
     if (sp.topslurlevel >= 1)
       raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
     bool movementWritten = false;
-    if (sp.movement.pending) {
+    if (cmds.movement.pending) {
       int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
                                  sp.endSymbol);
-      MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
-      writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
+      writeMovementBreak(cmds.movement, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
       movementWritten = true;
       if (keyChange) keyChange = false;  // the movement break wrote the new key
     }
@@ -178,8 +173,8 @@ static void startSystem(int k) {
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
     sp.largeInForce = writeSystemBreak(c, pc);
     if (raise >= 1) writeRaiseReset(sp.rbase);
-    if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
-    sp.movement.pending = false;
+    if (movementWritten && cmds.movement.continueBars) writeLine("\\startbarno1");
+    cmds.movement.pending = false;
     sp.key = newKey;
   }
   // The first bar of the next system, and the page count.
@@ -205,7 +200,7 @@ static void writeClefChanges(int k) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
-    if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
+    if (!cmds.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
     sp.clefs[at(iv - 1)] = input::clefLetterOf(base::getbits(w, slurw::clefNumber));
     base::clearbit(w, slurw::clefChange);
     wsclef(iv, sp.clefs);
@@ -324,7 +319,7 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
     for (int iv = 1; iv <= setup.nv; ++iv)
       if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
   double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
-  if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+  if (!followsMultibar && !cmds.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
     writeLine("\\xardspace{    pt}%");
     HardSpace h{};
     if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
@@ -345,11 +340,11 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
 // form draws its own.
 static BarLineMarks writeBarLineAndVoltas(int k, const BarStart& b) {
   BarLineMarks marks = barLineMarks(b.ip1);
-  if (k == 1 && !sp.movement.pending) {
+  if (k == 1 && !cmds.movement.pending) {
     addEndSymbol(sp.endSymbol, marks);
     sp.endSymbol = 'E';
   }
-  sp.fixedSum += writeBarLine(marks, b.newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+  sp.fixedSum += writeBarLine(marks, b.newSystem, cmds.movement.pending, records.headwidth, sp.endSymbol);
 
   std::uint32_t w = notes.slurw[1][at(b.ip1)];
   if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
@@ -470,15 +465,10 @@ void secondPass(bool final) {
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;
-    }
-    if (cmds.movement.pending) {
-      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
-      cmds.movement.pending = false;
     }
     sp.largeAllowed = cmds.largeFormAllowed;
     for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);

@@ -44,7 +44,6 @@ void firstPassBlocks(const std::string& text) {
   input::readSetup();
   layout::afterSetup();
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     layout::takeBlock({blk.barsInBlock, blk.mrest > 0 ? blk.mrestBar : 0, blk.mrest, !blk.mrestDisagree});
   }
@@ -103,7 +102,7 @@ TEST(ScoreCommands, MeterChangeCompactAndWithSlashes) {
     EXPECT_EQ(setup.mtrnump, c.nump) << c.command;
     EXPECT_EQ(setup.mtrdenp, c.denp) << c.command;
     EXPECT_EQ(setup.lenbar, ticks) << c.command;
-    EXPECT_TRUE(cmds.meterChanged && cmds.meterPending) << c.command;
+    EXPECT_TRUE(cmds.meterChanged) << c.command;
   }
 }
 
@@ -285,7 +284,7 @@ TEST(ScoreCommands, BreaksAndAMovementWithNewInstruments) {
   EXPECT_TRUE(m.pending);
   EXPECT_EQ(m.number, 2);
   EXPECT_DOUBLE_EQ(m.indent, 0.15);
-  EXPECT_TRUE(m.restartBars);
+  EXPECT_TRUE(m.continueBars);
   EXPECT_EQ(m.newNoinst, 1);
   EXPECT_EQ(m.newInst[1], 2);
   EXPECT_EQ(texout.work, (std::vector<std::string>{"\\newnoi{1}%", "\\nostartrule", "\\setstaffs11%", "\\setclef10%",
