@@ -20,6 +20,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -37,14 +38,7 @@ const char* twoStaves = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 
 // Reads a one-block score in the final second pass.
 void readScore(const std::string& setupLines, const std::string& body) {
-  resetRunState();
-  loadInput(setupLines + body);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
+  startSecondPass(setupLines + body);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
 }
 

@@ -14,6 +14,7 @@
 #include "linestore.h"
 #include "literals.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -29,17 +30,8 @@ namespace {
 const char* oneStaff = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n";
 const char* twoStaves = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 
-// Loads a score and reads its setup as the given pass does.
-void startScore(const std::string& text, int pass = 2) {
-  resetRunState();
-  loadInput(text);
-  run.pass = pass;
-  run.texon = false;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
-}
+// Loads a score and reads its setup as the given pass does (a trial pass 2).
+void startScore(const std::string& text, int pass = 2) { startPass(text, pass, false); }
 
 void readBlocks(int n) {
   for (int k = 0; k < n; ++k) ASSERT_EQ(input::readBlock(), input::BlockResult::Block) << "block " << k + 1;
