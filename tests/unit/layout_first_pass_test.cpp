@@ -105,38 +105,38 @@ void measureWholeNotes(int n) {
   layout::takeBlock({n, 0, 0, true});
 }
 
+// Bars of whole notes into systems: each system takes the bars closest to its
+// share of the width still to come (ties to the fewer bars), on the line it
+// has (a first-system indentation shortens it), within forced breaks.
+struct DistributionCase {
+  const char* name;
+  int bars, nsyst;
+  double fracindent;
+  int breakBar, breakSystem;  // a forced line break, 0 for none
+  std::vector<int> sysbars;
+  int checkedSystem, firstBar;  // the first bar that system records
+};
+
 TEST(Distribution, SystemsTakeTheirShareOfTheRemainingWidth) {
-  freshPiece();
-  setup.nsyst = 4;
-  measureWholeNotes(10);
-  layout::decideLayout();
-  // Targets 10/4 (a tie: 2), 8/3, 5/2 (a tie: 2), 3 bars.
-  EXPECT_EQ(run.nsyst, 4);
-  EXPECT_EQ(std::vector<int>(run.sysbars.begin() + 1, run.sysbars.begin() + 5), (std::vector<int>{2, 3, 2, 3}));
-  EXPECT_EQ(records.system[3].firstBar, 6);
-}
-
-TEST(Distribution, IndentedFirstSystemGetsTheShareOfAShorterLine) {
-  freshPiece();
-  setup.nsyst = 2;
-  setup.fracindent = 0.4;
-  measureWholeNotes(5);
-  layout::decideLayout();
-  // Target 0.6 x 5 / 1.6 = 1.875 bars.
-  EXPECT_EQ(run.sysbars[1], 2);
-  EXPECT_EQ(run.sysbars[2], 3);
-}
-
-TEST(Distribution, ForcedLineBreakBoundsTheSegments) {
-  freshPiece();
-  setup.nsyst = 3;
-  measureWholeNotes(9);
-  input::addLineBreak(3, 2);  // bar 3 starts system 2
-  layout::decideLayout();
-  EXPECT_EQ(run.sysbars[1], 2);
-  EXPECT_EQ(run.sysbars[2], 3);
-  EXPECT_EQ(run.sysbars[3], 4);
-  EXPECT_EQ(records.system[2].firstBar, 3);
+  const DistributionCase cases[] = {
+      // Targets 10/4 (a tie: 2), 8/3, 5/2 (a tie: 2), 3 bars.
+      {"shares", 10, 4, 0.0, 0, 0, {2, 3, 2, 3}, 3, 6},
+      // Target 0.6 x 5 / 1.6 = 1.875 bars.
+      {"indented", 5, 2, 0.4, 0, 0, {2, 3}, 2, 3},
+      // Bar 3 starts system 2.
+      {"forcedBreak", 9, 3, 0.0, 3, 2, {2, 3, 4}, 2, 3},
+  };
+  for (const DistributionCase& c : cases) {
+    freshPiece();
+    setup.nsyst = c.nsyst;
+    setup.fracindent = c.fracindent;
+    measureWholeNotes(c.bars);
+    if (c.breakBar > 0) input::addLineBreak(c.breakBar, c.breakSystem);
+    layout::decideLayout();
+    EXPECT_EQ(run.nsyst, c.nsyst) << c.name;
+    EXPECT_EQ(std::vector<int>(run.sysbars.begin() + 1, run.sysbars.begin() + 1 + c.nsyst), c.sysbars) << c.name;
+    EXPECT_EQ(records.system[static_cast<std::size_t>(c.checkedSystem)].firstBar, c.firstBar) << c.name;
+  }
 }
 
 TEST(Distribution, ASystemLeavesABarForEachLaterSystem) {
@@ -201,16 +201,14 @@ TEST(Pages, VerticalSpacingWithTitlesOnTheFirstPageOnly) {
   score.pageHeader = true;
   measureWholeNotes(6);
   layout::decideLayout();
-  // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75;
-  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title).
-  double a = 3.55, m = 120.6;
-  EXPECT_NEAR(records.page[1].sysgap, 0.5 * m / a, 1e-9);
-  EXPECT_NEAR(records.page[1].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
-  // Page 2: no title and no header any more.
-  a = 2.75;
-  m = 148 - 12 - 8 - 3.2;
-  EXPECT_NEAR(records.page[2].sysgap, 0.5 * m / a, 1e-9);
-  EXPECT_NEAR(records.page[2].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
+  // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75 = 3.55;
+  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title):
+  // sysgap 0.5 m / a = 16.98592, staffdist (2.714 a + 1.071 m) / a + 4 = 43.09783.
+  EXPECT_NEAR(records.page[1].sysgap, 16.985915, 1e-6);
+  EXPECT_NEAR(records.page[1].staffdist, 43.097831, 1e-6);
+  // Page 2: no title and no header any more: a = 2.75, m = 148 - 12 - 8 - 3.2 = 124.8.
+  EXPECT_NEAR(records.page[2].sysgap, 22.690909, 1e-6);
+  EXPECT_NEAR(records.page[2].staffdist, 55.317927, 1e-6);
 }
 
 TEST(Pages, StaffGapsAndMultipliers) {
@@ -223,12 +221,12 @@ TEST(Pages, StaffGapsAndMultipliers) {
   for (int v = 1; v <= 3; ++v) setVoice(v, {{64}, {64}});
   layout::takeBlock({2, 0, 0, true});
   layout::decideLayout();
-  // One system of 3 staves per page: g = 2, a = 0.75, m = 148 - 12 - 0.
-  double a = 0.75, g = 2, m = 136;
-  double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
-  EXPECT_NEAR(records.page[1].sysgap, 0.5 * (m - 2.714 * g) / (a + 1.071 * g), 1e-9);
-  EXPECT_NEAR(records.page[1].staffdist, (y + 4.0) * 0.5, 1e-9);
-  EXPECT_NEAR(records.page[2].staffdist, (y + 4.0) * 1.5, 1e-9);
+  // One system of 3 staves per page: g = 2, a = 0.75, m = 148 - 12 - 0 = 136;
+  // sysgap 0.5 (m - 2.714 g) / (a + 1.071 g) = 22.57469; y = (2.714 a + 1.071 m) /
+  // (a + 1.071 g) = 51.06898, staffdist (y + 4) x 0.5 on page 1, x 1.5 on page 2.
+  EXPECT_NEAR(records.page[1].sysgap, 22.574689, 1e-6);
+  EXPECT_NEAR(records.page[1].staffdist, 27.534492, 1e-6);
+  EXPECT_NEAR(records.page[2].staffdist, 82.603475, 1e-6);
 }
 
 TEST(Records, OneSystemPieceInItsForms) {

@@ -122,21 +122,24 @@ TEST(NoteStore, AccidentalsShiftsAndNoteOptionsInThePackedWords) {
   EXPECT_EQ(notes.nolev[1][11], 36);
   EXPECT_EQ(notes.notedur[1][11], 32);
 
+  // The note options, one per note: the flags each sets (and some it must not).
   readOne(oneStaff, "c4u dl ea fr | ge ac bD cF /");
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemForced));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemUp));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), slurw::stemForced));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::stemUp));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), slurw::noAutoBeam));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 4), beamw::headRight));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), restw::headsRight));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 5), beamw::headLeft));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 5), restw::headsLeft));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), restw::cautionary));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 6), ornw::cautionary));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 7), accw::xtupletDouble));
-  EXPECT_FALSE(testbit(word(notes.accw, 1, 7), accw::xtupletF));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 8), accw::xtupletDouble) && testbit(word(notes.accw, 1, 8), accw::xtupletF));
+  const struct {
+    VoiceNotes<std::uint32_t> NoteStore::*word;
+    int ip;
+    base::BitFlag flag;
+    bool set;
+  } flags[] = {
+      {&NoteStore::slurw, 1, slurw::stemForced, true},   {&NoteStore::slurw, 1, slurw::stemUp, true},      // "u"
+      {&NoteStore::slurw, 2, slurw::stemForced, true},   {&NoteStore::slurw, 2, slurw::stemUp, false},     // "l"
+      {&NoteStore::slurw, 3, slurw::noAutoBeam, true},                                                     // "a"
+      {&NoteStore::beamw, 4, beamw::headRight, true},    {&NoteStore::restw, 4, restw::headsRight, true},  // "r"
+      {&NoteStore::beamw, 5, beamw::headLeft, true},     {&NoteStore::restw, 5, restw::headsLeft, true},   // "e"
+      {&NoteStore::restw, 6, restw::cautionary, true},   {&NoteStore::ornw, 6, ornw::cautionary, true},    // "c"
+      {&NoteStore::accw, 7, accw::xtupletDouble, true},  {&NoteStore::accw, 7, accw::xtupletF, false},     // "D"
+      {&NoteStore::accw, 8, accw::xtupletDouble, true},  {&NoteStore::accw, 8, accw::xtupletF, true},      // "F"
+  };
+  for (const auto& f : flags) EXPECT_EQ(testbit(word(notes.*f.word, 1, f.ip), f.flag), f.set) << "note " << f.ip << " bit " << f.flag.pos;
 }
 
 TEST(NoteStore, DotShiftsAndStemShrinks) {
