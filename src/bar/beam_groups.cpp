@@ -81,8 +81,8 @@ static void xtupletMultiplicity(int ivx, int xs, int xe) {
   }
 }
 
-// Multiplicity of each note of a beam: a given one ("[m", slurw bits
-// 22-24), else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
+// Multiplicity of each note of a beam: a given one ("[m", slurw::beamMult),
+// else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
 // xtuplet the rule above.
 static void multiplicities(int ivx, int i1, int i2) {
   std::size_t v = at(ivx);

@@ -21,8 +21,8 @@ int chordHeadLevel(int ivx, int ip, int k);
 //   - places the accidentals.  With store off it returns co, how far the
 //     leftmost accidental moves left, in twentieths of a note-head width
 //     (the bar writer's space pass); with store on it writes every
-//     accidental's horizontal shift field (accw::accidentalHShift, crdacc bits
-//     20-26) and returns the same co (the writing pass).
+//     accidental's horizontal shift field (accw::accidentalHShift,
+//     crdacc::accidentalHShift) and returns the same co (the writing pass).
 // reads: notes; writes: the bits above
 int prepareChord(int ivx, int ip, char stemSide, bool store);
 

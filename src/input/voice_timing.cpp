@@ -6,6 +6,7 @@
 #include "blockstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "base/characters.h"
 #include "input/durations.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
@@ -239,7 +240,7 @@ static void startSecondVoice(int column) {
 // staff; "/" then anything else ("//"): the staff's second voice, from
 // time 0 of the block.  The rest of the line is skipped either way.
 void readVoiceEnd(int column) {
-  char following = column < limits::lineLength ? in.lineq[static_cast<std::size_t>(column + 1)] : ' ';
+  char following = base::charAt(column + 1);
   checkVoiceEnd(column);
   placePendingShift();
   saveLastLevel();
@@ -264,7 +265,7 @@ void readBarLine(int column) {
 
 void inputEndedInBlock() {
   int column = limits::lineLength;
-  while (column > 1 && in.lineq[static_cast<std::size_t>(column)] == ' ') --column;
+  while (column > 1 && base::charAt(column) == ' ') --column;
   inputError(column, "Input ended inside a block: every staff must end with \"/\"!");
 }
 

@@ -130,10 +130,11 @@ TEST(BarAssembly, SimultaneousNotesFollowStaffThenVoiceOrder) {
   EXPECT_EQ(base::eventOf(3, 2), 7);
   EXPECT_EQ(base::eventOf(2, 4), 10);
 
-  // The squeezed space function of the system sets the space per step.
+  // The squeezed space function of the system sets the space per step: with
+  // eonk 0.5 and spacemul 2 a quarter gets 2 x 2.828427^0.5 = 3.363586.
   assembleBar(1, 0.5, 2.0);
-  EXPECT_NEAR(bar::groupSpace(1), 2.0 * std::sqrt(s16), 1e-12);
-  EXPECT_NEAR(barasm.xpos[1][4], 3 * 2.0 * std::sqrt(s16), 1e-12);
+  EXPECT_NEAR(bar::groupSpace(1), 3.363586, 1e-6);
+  EXPECT_NEAR(barasm.xpos[1][4], 3 * 3.363586, 3e-6);
 }
 
 struct GroupCase {
