@@ -73,12 +73,11 @@ using base::at;
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
 // bar, where everything reads 0.
-static bool readable(int ivx, int ip) { return ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice; }
 using base::accw;
 using base::beamw;
 using base::restw;
 using base::slurw;
-static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
+static int mult(int ivx, int ip) { return base::inBar(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
