@@ -162,6 +162,26 @@ TEST(NoteStore, DotShiftsAndStemShrinks) {
   EXPECT_EQ(getbits(word(notes.accw, 1, 10), accw::stemShrinkIndex), 0);
 }
 
+// A stem shrink keeps its index in bits of its own: the "A" and "Ao"
+// options of the same note, and a shrink of 4 (every index bit set), leave
+// each other's fields alone.
+TEST(NoteStore, StemShrinkAndAccidentalOptionsOnOneNote) {
+  readOne(oneStaff, "c4S2fAo dS2sA+1 eS4 f /");
+  const struct {
+    int ip, index;
+    bool inOrder, autoPlaced;
+  } cases[] = {{1, 3, true, false}, {2, 3, false, true}, {3, 7, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(testbit(word(notes.accw, 1, c.ip), accw::stemShrink)) << c.ip;
+    EXPECT_EQ(getbits(word(notes.accw, 1, c.ip), accw::stemShrinkIndex), c.index) << c.ip;
+    EXPECT_EQ(testbit(word(notes.restw, 1, c.ip), restw::accidentalsInOrder), c.inOrder) << c.ip;
+    EXPECT_EQ(testbit(word(notes.ornw, 1, c.ip), ornw::accidentalAuto), c.autoPlaced) << c.ip;
+    EXPECT_FALSE(testbit(word(notes.beamw, 1, c.ip), beamw::headDown)) << c.ip;
+  }
+  EXPECT_EQ(getbits(word(notes.accw, 1, 1), accw::accidental), 1);
+  EXPECT_EQ(getbits(word(notes.accw, 1, 2), accw::accidentalVShift), 33);
+}
+
 TEST(NoteStore, RestsOffsetsWholeBarRestsAndTheSecondVoice) {
   // Staff 1: a rest moved up to make room for the second voice, a rest with
   // an offset (kept), a whole-bar rest and a bare "r" that inherits it.
