@@ -177,6 +177,7 @@ static void warnTiming() {
   if (!run.texon) return;
   driver::consoleRaw("");
   driver::msgout("Timing problem w/ forced beams");
+  driver::editorReport(0, 0, "warning", "Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,

@@ -246,6 +246,7 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         } else {
           driver::msgout("");
           driver::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          driver::editorReport(0, 0, "warning", "auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);

@@ -119,4 +119,6 @@ void inputError(int column, std::string_view message, std::initializer_list<std:
   driver::errstop();
 }
 
+void inputWarning(std::string_view message) { driver::editorReport(in.linenum, in.iccount, "warning", message); }
+
 }  // namespace input

@@ -349,6 +349,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       driver::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       driver::logRaw("");
       driver::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
+      driver::editorReport(0, 0, "warning", "In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       out.eonk = 0.9;
     }
     out.spacemul = std::pow(spacefn(tmax), out.eonk);

@@ -112,8 +112,11 @@ static void closeSystem() {
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
-    if (run.texon && !run.optimize)
-      driver::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    if (run.texon && !run.optimize) {
+      std::string text = "System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.";
+      driver::msgout("WARNING: " + text);
+      driver::editorReport(0, 0, "warning", text);
+    }
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
