@@ -4,7 +4,7 @@
 
 #include "blockstate.h"
 #include "slurtables.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "dynamics.h"
 #include "figures.h"
 #include "input/lexer.h"
@@ -74,12 +74,12 @@ static void lastNonBlankPlace(int& line, int& column) {
 static bool repairEndOfInput() {
   char last = lastNonBlankOfInput();
   if (last == '/' || last == '%') return false;
-  driver::msgout("WARNING:");
-  driver::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
-  driver::msgout(asciiLine(last));
+  base::msgout("WARNING:");
+  base::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
+  base::msgout(asciiLine(last));
   int line = 0, column = 0;
   lastNonBlankPlace(line, column);
-  driver::editorReport(line, column, "warning", std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
+  base::editorReport(line, column, "warning", std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
   int n = linestore.inlen[static_cast<std::size_t>(linestore.nin)];
   in.endOfInput = false;
   if (n + 2 <= limits::lineLength) {

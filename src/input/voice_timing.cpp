@@ -4,13 +4,14 @@
 #include <string>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/durations.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 
@@ -90,6 +91,8 @@ void resetBlockStateVoice() {
 
 namespace input {
 
+using base::setbit;
+
 static std::size_t voiceIndex() { return static_cast<std::size_t>(blk.ivx); }
 static int staffVoice() { return blk.ivx == blk.iv ? 1 : 2; }  // 1 first voice, 2 second voice of the staff
 
@@ -155,7 +158,7 @@ void timeNote(int column) {
 static void placePendingShift() {
   if (!blk.shiftAfterPending) return;
   std::size_t v = voiceIndex();
-  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], 18);
+  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], restw::shiftAfter);
   blk.shiftAfterPending = false;
 }
 
@@ -167,7 +170,7 @@ static void checkVoiceEnd(int column) {
   if (blk.pairMode != 0) inputError(column, "Expected note name or \"r\" here!");
   if (blk.ornamentsRepeated) {
     if (run.pass == 1) {
-      driver::msgout("WARNING: Block ended with repeated ornament still on!");
+      base::msgout("WARNING: Block ended with repeated ornament still on!");
       inputWarning("Block ended with repeated ornament still on!");
     }
     blk.ornamentsRepeated = false;
@@ -175,7 +178,7 @@ static void checkVoiceEnd(int column) {
   }
   if (blk.stickyShrink) {
     if (run.pass == 1) {
-      driver::msgout("WARNING: Block ended with sticky stemshrink still on!");
+      base::msgout("WARNING: Block ended with sticky stemshrink still on!");
       inputWarning("Block ended with sticky stemshrink still on!");
     }
     blk.stickyShrink = false;
@@ -186,7 +189,7 @@ static void checkVoiceEnd(int column) {
   if (notes.vtime[v] != blk.barStart)
     inputError(column, "Block duration not divisible by lenbar!", "lenbar is " + std::to_string(currentBarLength()));
   if (blk.ivx != 1 && notes.vtime[v] != notes.vtime[1]) {
-    driver::msgout("# of bars in voice 1, current voice: " + std::to_string(blk.barsInBlock) + " " +
+    base::msgout("# of bars in voice 1, current voice: " + std::to_string(blk.barsInBlock) + " " +
                    std::to_string(blk.nbarb));
     inputError(column, "Block duration not equal to voice 1!");
   }
@@ -225,8 +228,8 @@ static void startSecondVoice(int column) {
   for (int iv = 1; iv < blk.iv; ++iv)
     if (notes.nvmx[static_cast<std::size_t>(iv)] == 2) ++ivx;
   if (ivx > limits::maxVoices) {
-    driver::msgout("Cannot have more than " + std::to_string(limits::maxVoices) + " lines of music at once");
-    driver::errstop();
+    base::msgout("Cannot have more than " + std::to_string(limits::maxVoices) + " lines of music at once");
+    base::errstop();
   }
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace driver {
+namespace base {
 
 // Opens the log <job>.zml, replacing an old one.  False when it cannot be created.
 bool openLog(const std::string& name);
@@ -44,4 +44,4 @@ std::string editorLine(std::string_view file, int line, int column, std::string_
 // (run.inputName) to standard error, after what the console has so far.
 void editorReport(int line, int column, std::string_view kind, std::string_view message);
 
-}  // namespace driver
+}  // namespace base

@@ -1,14 +1,14 @@
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "format/fixed_format.h"
+#include "base/fixed_format.h"
 #include "runstate.h"
 
-namespace driver {
+namespace base {
 
 static std::FILE* logFile = nullptr;
 // A line written in pieces (the bar display) is still open on that output.
@@ -148,4 +148,4 @@ void editorReport(int line, int column, std::string_view kind, std::string_view 
   std::fputs(text.c_str(), stderr);
 }
 
-}  // namespace driver
+}  // namespace base
