@@ -34,6 +34,7 @@
 #include "setup.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
+#include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
 #include "texout.h"
@@ -421,6 +422,7 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;

@@ -65,3 +65,35 @@ TEST(EditorForm, HelpAndVersionUnlessAScoreHasTheName) {
     EXPECT_EQ(out[0], c.firstLine) << r.console;
   }
 }
+
+// A name centred in the first system's indentation that would reach past the
+// paper's left edge (MusiXTeX's margin there is 28.5 points) is warned of,
+// with the indentation that would hold it; TeX sets the first name 220.9
+// points wide.
+TEST(EditorForm, InstrumentNameWiderThanItsRoom) {
+  const std::string longName = "Violoncello e Contrabbasso di Ripieno con Organo";
+  struct NameCase {
+    std::string setup;  // the numbers line and the names
+    std::string errors;
+  };
+  const NameCase cases[] = {
+      {"1 1 4 4 4 4 0 0 1 1 20 0\nPiano\n", ""},
+      {"1 1 4 4 4 4 0 0 1 1 20 0.1\n" + longName + "\n",
+       "job.zub:2:1: warning: Instrument name \"" + longName +
+           "\" (221pt) is wider than the 52pt the first system leaves for it and stands off the paper's left "
+           "edge; an indentation of 0.43 would hold it.\n"},
+      {"1 1 4 4 4 4 0 0 1 1 20 0.35\n" + longName + "\n", ""},
+      // The second of two instruments; control sequences take no width (TeX
+      // sets this name 109.7 points wide in roman, 111.6 in italic).
+      {"2 2 4 4 4 4 0 0 1 1 20 0\nPiano\n{\\it Basso continuo e Violone}\n",
+       "job.zub:3:1: warning: Instrument name \"{\\it Basso continuo e Violone}\" (114pt) is wider than the 0pt "
+       "the first system leaves for it and stands off the paper's left edge; an indentation of 0.22 would hold "
+       "it.\n"},
+  };
+  for (const NameCase& c : cases) {
+    std::string clefs = c.setup[0] == '2' ? "tb\n./\nc44 d e f /\nc43 d e f /\n" : "t\n./\nc44 d e f /\n";
+    ZubRun r = runJob(c.setup + clefs);
+    EXPECT_EQ(r.status, 0) << c.setup << r.console;
+    EXPECT_EQ(r.errors, c.errors) << c.setup;
+  }
+}
