@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "base/diagnostics.h"
+#include "base/job_name.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
@@ -70,17 +71,6 @@ static std::string checkedJobName(std::string name) {
   return name;
 }
 
-// The job is named without its extension: the name is cut before the later
-// of the first ".zub" and the first ".ZUB" in it.
-static std::string stripExtension(const std::string& name) {
-  std::size_t lower = name.find(".zub");
-  std::size_t upper = name.find(".ZUB");
-  std::size_t at = std::string::npos;
-  if (lower != std::string::npos) at = lower;
-  if (upper != std::string::npos && (at == std::string::npos || upper > at)) at = upper;
-  return at == std::string::npos ? name : name.substr(0, at);
-}
-
 // "--help" or "--version" as the only argument prints the usage or the
 // version, as programs do, unless a score of that name exists: then it is
 // the job's name.
@@ -118,7 +108,7 @@ static void takeJobName(int argc, char** argv) {
     run.optimize = true;
     name = checkedJobName(argv[2]);
   }
-  run.jobname = stripExtension(name);
+  run.jobname = base::stripJobExtension(name);
   run.joblen = static_cast<int>(run.jobname.size());
 }
 
