@@ -41,11 +41,16 @@ ZubRun runZub(const ZubInput& input) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (const std::string& e : input.env) {
+      std::size_t eq = e.find('=');
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    const char* binary = input.binary.empty() ? ZUB_BINARY : input.binary.c_str();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(ZUB_BINARY));
+    argv.push_back(const_cast<char*>(binary));
     for (const std::string& a : input.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(ZUB_BINARY, argv.data());
+    execv(binary, argv.data());
     _exit(127);
   }
   int wstatus = 0;
@@ -63,7 +68,7 @@ ZubRun runZub(const ZubInput& input) {
     }
     closedir(d);
   }
-  if (!std::getenv("ZUB_KEEP_E2E")) {
+  if (!input.keepDir && !std::getenv("ZUB_KEEP_E2E")) {
     std::string cmd = "rm -rf '" + result.dir + "'";
     if (std::system(cmd.c_str()) != 0) {
     }

@@ -22,6 +22,9 @@ struct ZubInput {
   std::vector<std::string> args;             // command-line arguments
   std::string stdinText;                     // fed to standard input
   std::string job = "job";                   // job whose .zml is collected as the log
+  std::string binary;                        // the program to run, zub when empty
+  std::vector<std::string> env;              // "NAME=value" entries set for it
+  bool keepDir = false;                      // leave the directory for the caller to remove
 };
 
 ZubRun runZub(const ZubInput& input);
