@@ -164,6 +164,19 @@ static void reportTexError(const std::string& logFile, const std::string& texFil
   std::fprintf(stderr, "%s\n", editor.c_str());
 }
 
+// Runs the engine on the TeX file, with the format when one is given;
+// its files go into dir.  Its exit status.
+static int runTex(const Engine& engine, const std::string& format, const std::vector<std::string>& env,
+                  const std::string& dir, const std::string& texFile) {
+  Command tex{{engine.program}, env, true, true};
+  if (!format.empty()) tex.argv.push_back("-fmt=" + format);
+  for (const char* a : {"-interaction=nonstopmode", "-halt-on-error", "-file-line-error", "-no-shell-escape"})
+    tex.argv.push_back(a);
+  tex.argv.push_back("-output-directory=" + dir);
+  tex.argv.push_back(argPath(texFile));
+  return runCommand(tex);
+}
+
 static void removeFiles(const std::vector<std::string>& files) {
   for (const std::string& f : files) ::unlink(f.c_str());
 }
@@ -215,15 +228,16 @@ static int run(const Options& opt) {
 
   // Stage 3: TeX.
   start = Clock::now();
-  Command texRun{{engine.program}, env, true, true};
-  if (!fmt.path.empty()) texRun.argv.push_back("-fmt=" + fmt.path);
-  for (const char* a : {"-interaction=nonstopmode", "-halt-on-error", "-file-line-error", "-no-shell-escape"})
-    texRun.argv.push_back(a);
-  texRun.argv.push_back("-output-directory=" + dir);
-  texRun.argv.push_back(argPath(texFile));
-  status = runCommand(texRun);
   std::string logFile = out + ".log";
   std::string product = out + (postscript ? ".dvi" : ".pdf");
+  ::unlink(logFile.c_str());
+  status = runTex(engine, fmt.path, env, dir, texFile);
+  // TeX writes no log when it cannot load the format it was given.
+  if (status != 0 && !fmt.path.empty() && !isFile(logFile)) {
+    say("TeX could not load " + fmt.path + ".fmt; typesetting without it");
+    ::unlink((fmt.path + ".key").c_str());  // the next run dumps it again
+    status = runTex(engine, "", env, dir, texFile);
+  }
   if (status != 0) {
     say(engine.program + " stopped with status " + std::to_string(status) + "; no PDF written");
     reportTexError(logFile, texFile);

@@ -148,7 +148,8 @@ TEST(PdfCommand, OptionsKeepOrRemoveFilesAndWritePages) {
 }
 
 // An installed zubpdf finds zub beside it and zub.tex in the TEXMF tree
-// beside that; its format is dumped once, then reused until zub.tex changes.
+// beside that; its format is dumped once, then reused until zub.tex changes
+// (or TeX cannot load it).
 TEST(PdfCommand, CachedFormatIsDumpedAgainAfterZubTexChanges) {
   char tmpl[] = "/tmp/zubpdf-install-XXXXXX";
   std::string prefix = mkdtemp(tmpl);
@@ -173,6 +174,16 @@ TEST(PdfCommand, CachedFormatIsDumpedAgainAfterZubTexChanges) {
   EXPECT_EQ(changed.run.status, 0) << changed.run.console << changed.run.errors;
   EXPECT_TRUE(dumped(changed)) << changed.run.console;
   EXPECT_EQ(changed.pages(), 1);
+  // A format TeX cannot load: typeset without it, and dump it the next time.
+  std::ofstream(cache + "/zub/zub-pdftex.fmt", std::ios::trunc) << "not a format";
+  {
+    PdfRun broken(score, {"job"}, cache, binary);
+    EXPECT_EQ(broken.run.status, 0) << broken.run.console << broken.run.errors;
+    EXPECT_TRUE(hasLineStarting(broken.run.console, "zubpdf: TeX could not load ")) << broken.run.console;
+    EXPECT_EQ(broken.pages(), 1);
+    PdfRun mended(score, {"job"}, cache, binary);
+    EXPECT_TRUE(dumped(mended)) << mended.run.console;
+  }
   // A cache that cannot be made: typeset without a format.
   std::ofstream(prefix + "/notadir") << "x";
   PdfRun fallback(score, {"job"}, prefix + "/notadir", binary);
