@@ -149,7 +149,7 @@ static void reportTexError(const std::string& logFile, const std::string& texFil
   bool inScoreTex = e.line > 0 && (e.file.empty() ? false : baseName(e.file) == baseName(texFile));
   if (inScoreTex) {
     int bar = barOfLine(readText(texFile), e.line);
-    where = bar > 0 ? "in bar " + std::to_string(bar) : "before the first bar";
+    where = bar >= 0 ? "in bar " + std::to_string(bar) : "before the first bar";
     place = texFile + ":" + std::to_string(e.line);
   } else if (!e.file.empty()) {
     where = "in " + e.file + (e.line > 0 ? ", line " + std::to_string(e.line) : "");

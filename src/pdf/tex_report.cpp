@@ -83,7 +83,7 @@ int pagesWritten(const std::string& log) {
 
 int barOfLine(const std::string& tex, int line) {
   const std::string mark = "% Bar count ";
-  int bar = 0;
+  int bar = -1;
   int n = 0;
   std::istringstream in(tex);
   std::string l;

@@ -22,8 +22,8 @@ TexError firstTexError(const std::string& log);
 int pagesWritten(const std::string& log);
 
 // The bar whose text holds the given line of a TeX file zub wrote: the
-// number of the last "% Bar count N" comment at or before it, 0 when the
-// line stands before the first bar (in the preamble).
+// number of the last "% Bar count N" comment at or before it (0 is a
+// pickup), -1 when the line stands before the first bar (in the preamble).
 int barOfLine(const std::string& tex, int line);
 
 // True when the TeX file draws with PostScript (it loads MusiXTeX's

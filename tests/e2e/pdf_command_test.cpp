@@ -108,22 +108,34 @@ TEST(PdfCommand, InputErrorStopsAfterZub) {
 }
 
 TEST(PdfCommand, TexErrorIsReportedWithItsBar) {
-  PdfRun r(oneStaffScore("c44 d e f | g4 a \\nosuchmacro\\ b c /\n"));
-  EXPECT_EQ(r.run.status, 1) << r.run.console;
-  EXPECT_TRUE(hasLineStarting(r.run.console, "zubpdf: pdftex stopped with status 1; no PDF written"))
-      << r.run.console;
-  // The TeX file's line of the error is the one with the macro; the bar is the second.
-  auto tex = lines(r.run.files["job.tex"]);
-  std::size_t line = 0;
-  while (line < tex.size() && tex[line].find("\\nosuchmacro") == std::string::npos) ++line;
-  ASSERT_LT(line, tex.size());
-  std::string place = "./job.tex:" + std::to_string(line + 1);
-  EXPECT_TRUE(hasLineStarting(r.run.console, "zubpdf: TeX error in bar 2 (" + place + "): Undefined control sequence."))
-      << r.run.console;
-  EXPECT_TRUE(hasLineStarting(r.run.console, "    l." + std::to_string(line + 1) + " ")) << r.run.console;
-  EXPECT_EQ(r.run.errors, place + ": error: Undefined control sequence. (in bar 2)\n");
-  EXPECT_FALSE(r.has("job.pdf"));
-  EXPECT_TRUE(r.has("job.log")) << "the log stays for a look";
+  struct TexErrorCase {
+    std::string score;
+    std::string where;
+  };
+  const TexErrorCase cases[] = {
+      {oneStaffScore("c44 d e f | g4 a \\nosuchmacro\\ b c /\n"), "in bar 2"},
+      // A pickup is bar 0.
+      {"1 1 4 4 4 4 1 0 1 1 20 0\nPiano\nt\n./\n\\nosuchmacro\\ c44 | d e f g /\n", "in bar 0"},
+  };
+  for (const TexErrorCase& c : cases) {
+    PdfRun r(c.score);
+    EXPECT_EQ(r.run.status, 1) << r.run.console;
+    EXPECT_TRUE(hasLineStarting(r.run.console, "zubpdf: pdftex stopped with status 1; no PDF written"))
+        << r.run.console;
+    // The place is the TeX file's line with the macro.
+    auto tex = lines(r.run.files["job.tex"]);
+    std::size_t line = 0;
+    while (line < tex.size() && tex[line].find("\\nosuchmacro") == std::string::npos) ++line;
+    ASSERT_LT(line, tex.size());
+    std::string place = "./job.tex:" + std::to_string(line + 1);
+    EXPECT_TRUE(hasLineStarting(r.run.console,
+                                "zubpdf: TeX error " + c.where + " (" + place + "): Undefined control sequence."))
+        << r.run.console;
+    EXPECT_TRUE(hasLineStarting(r.run.console, "    l." + std::to_string(line + 1) + " ")) << r.run.console;
+    EXPECT_EQ(r.run.errors, place + ": error: Undefined control sequence. (" + c.where + ")\n");
+    EXPECT_FALSE(r.has("job.pdf"));
+    EXPECT_TRUE(r.has("job.log")) << "the log stays for a look";
+  }
 }
 
 TEST(PdfCommand, OptionsKeepOrRemoveFilesAndWritePages) {

@@ -68,12 +68,12 @@ TEST(TexReport, BarOfALineFromTheBarCountComments) {
   const std::string tex =
       "\\input musixtex\n"          // 1
       "\\startpiece%\n"             // 2
-      "% Bar count 1\n"             // 3
+      "% Bar count 0\n"             // 3: a pickup
       "\\pnotes{2.83}\\qu c\\en%\n"  // 4
       "% Bar count 12\n"            // 5
       "\\bar%\n"                    // 6
       "\\pnotes{2.83}\\qu d\\en%\n";  // 7
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 12}, {7, 12}, {99, 12}};
+  const std::pair<int, int> cases[] = {{1, -1}, {2, -1}, {3, 0}, {4, 0}, {5, 12}, {7, 12}, {99, 12}};
   for (auto [line, bar] : cases) EXPECT_EQ(pdf::barOfLine(tex, line), bar) << "line " << line;
 }
 
