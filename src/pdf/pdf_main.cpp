@@ -146,13 +146,13 @@ static void reportTexError(const std::string& logFile, const std::string& texFil
   }
   std::string where;
   std::string place = texFile;
-  bool inScoreTex = e.line > 0 && (e.file.empty() ? false : baseName(e.file) == baseName(texFile));
+  // TeX names the file it was reading; an error in zub's file has a bar.
+  bool inScoreTex = e.line > 0 && !e.file.empty() && baseName(e.file) == baseName(texFile);
   if (inScoreTex) {
     int bar = barOfLine(readText(texFile), e.line);
     where = bar >= 0 ? "in bar " + std::to_string(bar) : "before the first bar";
     place = texFile + ":" + std::to_string(e.line);
   } else if (!e.file.empty()) {
-    where = "in " + e.file + (e.line > 0 ? ", line " + std::to_string(e.line) : "");
     place = e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "");
   }
   say("TeX error" + (where.empty() ? "" : " " + where) + " (" + place + "): " + e.message);
