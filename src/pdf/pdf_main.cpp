@@ -177,6 +177,25 @@ static int runTex(const Engine& engine, const std::string& format, const std::ve
   return runCommand(tex);
 }
 
+// Warns of each box TeX found too full, with its bar when it stands in zub's
+// file (zub.tex lets excesses below a point pass, so these are real).
+static void reportOverfull(const std::string& logFile, const std::string& texFile) {
+  std::vector<Overfull> boxes = overfullBoxes(readText(logFile));
+  if (boxes.empty()) return;
+  std::string tex = readText(texFile);
+  for (const Overfull& box : boxes) {
+    std::string place = texFile + (box.line > 0 ? ":" + std::to_string(box.line) : "");
+    std::string where;
+    if (box.line > 0) {
+      int bar = barOfLine(tex, box.line);
+      where = bar >= 0 ? " (in bar " + std::to_string(bar) + ")" : " (before the first bar)";
+    }
+    say("warning: " + box.message + where + " at " + place);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: warning: %s%s\n", place.c_str(), box.message.c_str(), where.c_str());
+  }
+}
+
 static void removeFiles(const std::vector<std::string>& files) {
   for (const std::string& f : files) ::unlink(f.c_str());
 }
@@ -251,6 +270,7 @@ static int run(const Options& opt) {
   }
   std::string pageText = std::to_string(pages) + (pages == 1 ? " page" : " pages");
   stage(engine.program + " wrote " + product + ", " + pageText, start);
+  reportOverfull(logFile, texFile);
 
   std::string pdfFile = out + ".pdf";
   if (postscript) {

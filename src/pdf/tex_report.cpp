@@ -72,6 +72,26 @@ TexError firstTexError(const std::string& log) {
   return e;
 }
 
+std::vector<Overfull> overfullBoxes(const std::string& log) {
+  std::vector<Overfull> out;
+  for (const std::string& l : splitLines(log)) {
+    if (l.rfind("Overfull \\hbox (", 0) != 0 && l.rfind("Overfull \\vbox (", 0) != 0) continue;
+    Overfull box;
+    std::size_t close = l.find(')');
+    box.message = close == std::string::npos ? l : l.substr(0, close + 1);
+    // "... detected at line 31", "... in paragraph at lines 12--14".
+    for (const char* mark : {" detected at line ", " at lines "}) {
+      std::size_t at = l.find(mark);
+      if (at != std::string::npos) {
+        box.line = std::atoi(l.c_str() + at + std::string(mark).size());
+        break;
+      }
+    }
+    out.push_back(box);
+  }
+  return out;
+}
+
 int pagesWritten(const std::string& log) {
   const std::string mark = "Output written on ";
   std::size_t at = log.find(mark);

@@ -18,6 +18,14 @@ struct TexError {
 };
 TexError firstTexError(const std::string& log);
 
+// A box TeX found too full: the black mark on the page.
+struct Overfull {
+  std::string message;  // TeX's own words: "Overfull \hbox (2.5pt too wide)"
+  int line = 0;         // the line of the TeX file it was found at, 0 when the log does not say
+};
+// Every overfull box of a TeX log, in the order TeX reports them.
+std::vector<Overfull> overfullBoxes(const std::string& log);
+
 // The pages of the "Output written on ..." line, -1 when TeX wrote none.
 int pagesWritten(const std::string& log);
 

@@ -138,6 +138,19 @@ TEST(PdfCommand, TexErrorIsReportedWithItsBar) {
   }
 }
 
+// A box too full (here of literal TeX) is warned of with its bar; the PDF is written.
+TEST(PdfCommand, OverfullBoxIsWarnedOfWithItsBar) {
+  PdfRun r(oneStaffScore("c44 d e f | g4 a \\zcharnote{10}{\\hbox to 5pt{wwwwwwwwww}}\\ b c /\n"));
+  EXPECT_EQ(r.run.status, 0) << r.run.console << r.run.errors;
+  EXPECT_EQ(r.pages(), 1);
+  auto err = lines(r.run.errors);
+  ASSERT_EQ(err.size(), 1u) << r.run.errors;
+  EXPECT_EQ(err[0].rfind("./job.tex:", 0), 0u) << err[0];
+  EXPECT_NE(err[0].find(": warning: Overfull \\hbox ("), std::string::npos) << err[0];
+  EXPECT_NE(err[0].find("pt too wide) (in bar 2)"), std::string::npos) << err[0];
+  EXPECT_TRUE(hasLineStarting(r.run.console, "zubpdf: warning: Overfull \\hbox (")) << r.run.console;
+}
+
 TEST(PdfCommand, OptionsKeepOrRemoveFilesAndWritePages) {
   struct OptionCase {
     std::vector<std::string> args;

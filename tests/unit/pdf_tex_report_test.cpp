@@ -58,6 +58,20 @@ TEST(TexReport, FirstErrorWithItsPlaceAndContext) {
                    .found);
 }
 
+TEST(TexReport, OverfullBoxesWithTheirLines) {
+  std::vector<pdf::Overfull> boxes = pdf::overfullBoxes(
+      "Overfull \\hbox (67.22229pt too wide) detected at line 31\n\\tenrm wwwwwwwwww|\n\n"
+      "Underfull \\hbox (badness 10000) detected at line 40\n"
+      "Overfull \\hbox (1.5pt too wide) in paragraph at lines 12--14\n"
+      "Overfull \\vbox (3.0pt too high) has occurred while \\output is active\n");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].message, "Overfull \\hbox (67.22229pt too wide)");
+  EXPECT_EQ(boxes[0].line, 31);
+  EXPECT_EQ(boxes[1].line, 12);
+  EXPECT_EQ(boxes[2].message, "Overfull \\vbox (3.0pt too high)");
+  EXPECT_EQ(boxes[2].line, 0);
+}
+
 TEST(TexReport, PagesWritten) {
   EXPECT_EQ(pdf::pagesWritten("...\nOutput written on ./song.pdf (3 pages, 40213 bytes).\n"), 3);
   EXPECT_EQ(pdf::pagesWritten("Output written on song.dvi (1 page, 2208 bytes).\n"), 1);
