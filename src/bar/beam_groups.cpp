@@ -181,6 +181,7 @@ static void warnTiming() {
   if (!run.texon) return;
   base::consoleRaw("");
   base::msgout("Timing problem w/ forced beams");
+  base::editorReport(0, 0, "warning", "Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,

@@ -229,6 +229,7 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         } else {
           base::msgout("");
           base::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          base::editorReport(0, 0, "warning", "auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);

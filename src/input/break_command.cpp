@@ -47,6 +47,7 @@ struct BreakRead {
 // systems; the musician is asked whether to go on.
 static void askAboutLineBreak(int n) {
   base::msgout("WARNING! You forced a line break at line " + std::to_string(n) + " but npage = 0.  Continue?");
+  inputWarning("You forced a line break at line " + std::to_string(n) + " but npage = 0.");
   std::fflush(stdout);
   std::string answer;
   if (!std::getline(std::cin, answer) || answer.empty() || (answer[0] != 'y' && answer[0] != 'Y'))

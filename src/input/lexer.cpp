@@ -118,4 +118,6 @@ void inputError(int column, std::string_view message, std::initializer_list<std:
   base::errstop();
 }
 
+void inputWarning(std::string_view message) { base::editorReport(in.linenum, in.iccount, "warning", message); }
+
 }  // namespace input

@@ -363,6 +363,7 @@ static void warnSecondVolta() {
   base::consoleOut("There is more than one volta in this input block.!");
   base::msgout("This may work in a score, but WILL NOT work in parts.");
   base::msgout("Safest to have only 1 volta per block, at the start of the block");
+  inputWarning("There is more than one volta in this input block.!");
 }
 
 // "V" text: a volta starts at voice 1's next note.  A leading "b" or "x"

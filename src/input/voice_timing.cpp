@@ -170,12 +170,18 @@ static void checkVoiceEnd(int column) {
   std::size_t v = voiceIndex();
   if (blk.pairMode != 0) inputError(column, "Expected note name or \"r\" here!");
   if (blk.ornamentsRepeated) {
-    if (run.pass == 1) base::msgout("WARNING: Block ended with repeated ornament still on!");
+    if (run.pass == 1) {
+      base::msgout("WARNING: Block ended with repeated ornament still on!");
+      inputWarning("Block ended with repeated ornament still on!");
+    }
     blk.ornamentsRepeated = false;
     blk.repeatedOrnaments = 0;
   }
   if (blk.stickyShrink) {
-    if (run.pass == 1) base::msgout("WARNING: Block ended with sticky stemshrink still on!");
+    if (run.pass == 1) {
+      base::msgout("WARNING: Block ended with sticky stemshrink still on!");
+      inputWarning("Block ended with sticky stemshrink still on!");
+    }
     blk.stickyShrink = false;
   }
   if (blk.beamOpen) inputError(column, "Block ended with forced beam open!");

@@ -185,8 +185,11 @@ void layoutSystems(int nsyst, bool decidebars) {
         base::internalError("Bars per system do not add up to the bars of the piece, send source to Dr. Kep");
     }
     double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
-    // A movement starts like the piece: its first system prints the meter again.
-    SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, isys == 1 || mov != nullptr, isys == nsyst, width);
+    // A movement starts like the piece: its first system prints the meter
+    // again; and the system before it ends on the movement's closing bar
+    // rule, as the piece's last system does on its own.
+    bool closing = isys == nsyst || movementAt(isys + 1) != nullptr;
+    SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, isys == 1 || mov != nullptr, closing, width);
     SystemRecord& r = records.system[at(isys)];
     r.firstBar = ib;
     r.elemskip = asSciReal(sp.elemskip, 12, 5);

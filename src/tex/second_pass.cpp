@@ -35,6 +35,7 @@
 #include "setup.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
+#include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
 #include "texout.h"
@@ -112,8 +113,11 @@ static void closeSystem() {
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
-    if (run.texon && !run.optimize)
-      base::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    if (run.texon && !run.optimize) {
+      std::string text = "System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.";
+      base::msgout("WARNING: " + text);
+      base::editorReport(0, 0, "warning", text);
+    }
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
@@ -460,6 +464,7 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;

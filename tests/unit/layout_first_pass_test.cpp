@@ -139,6 +139,22 @@ TEST(Distribution, SystemsTakeTheirShareOfTheRemainingWidth) {
   }
 }
 
+// The system before a movement break ends on the movement's closing bar
+// rule, which takes the room of the piece's final one (4.5 / 20).
+TEST(Distribution, SystemEndingAMovementCountsItsClosingBarRule) {
+  freshPiece();
+  setup.nsyst = 3;
+  measureWholeNotes(6);
+  layout::addLineBreak(3, 2);
+  layout::addLineBreak(5, 3);
+  layout::addMovementIndent(3, 0.0);
+  layout::decideLayout();
+  // The records carry three digits.
+  EXPECT_NEAR(records.system[1].fixed, 0.9 + 0.89, 0.006);          // the first system: its meter
+  EXPECT_NEAR(records.system[2].fixed, 0.9 + 0.225, 0.006);         // closes movement 1
+  EXPECT_NEAR(records.system[3].fixed, 0.9 + 0.89 + 0.225, 0.006);  // opens movement 2, ends the piece
+}
+
 TEST(Distribution, ASystemLeavesABarForEachLaterSystem) {
   freshPiece();
   setup.nsyst = 3;
@@ -235,8 +251,8 @@ TEST(Records, OneSystemPieceInItsForms) {
   run.joblen = 4;
   measureWholeNotes(1);
   layout::decideLayout();
-  // F = 0.1 + 0.8 + 0.225 + 0.84 = 1.965; A = 524 - 39.3 - 0.4 = 484.3;
-  // E = 1 + 5.65685 = 6.65685; elemskip = 484.3 / 6.65685 = 72.7522.
+  // F = 0.1 + 0.8 + 0.225 + 0.89 = 2.015; A = 524 - 40.3 - 0.4 = 483.3;
+  // E = 1 + 5.65685 = 6.65685; elemskip = 483.3 / 6.65685 = 72.6019.
   // Page: a = 0.75, m = 148 - 4 = 144: sysgap 96, staffdist 208.348 + 4.
   std::vector<std::string> want = {
       "tune",
@@ -246,12 +262,12 @@ TEST(Records, OneSystemPieceInItsForms) {
       " 1 524 740 1",
       " 1 96 212.346",
       "    1",
-      " 0.72752E+02",
-      "    1   0.566E+01   0.196E+01   0.000E+00   0.000E+00   0.100E+01",
+      " 0.72602E+02",
+      "    1   0.566E+01   0.202E+01   0.000E+00   0.000E+00   0.100E+01",
       "    0",
   };
   EXPECT_EQ(layout::recordLines(), want);
-  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 72.752);  // the values as the forms carry them
+  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 72.602);  // the values as the forms carry them
   EXPECT_DOUBLE_EQ(records.system[1].elastic, 5.66);
 }
 

@@ -257,8 +257,9 @@ TEST(SpaceSystem, FixedWidthCountsKeyFirstLastMeterAndRequestedWidth) {
   spacing.meterbar[2] = true;
   input::addFixwidth(2, 10.0);
   layout::SystemSpacing sp = layout::spacesystem(1, 2, 1, true, true, 524);
-  // 2/20 + 0.28 x 2 + 0.8, last 4.5/20, first 0.84, meter 0.72, 10 points / 20.
-  EXPECT_NEAR(sp.fixed, 0.1 + 0.56 + 0.8 + 0.225 + 0.84 + 0.72 + 0.5, 1e-12);
+  // 2/20 + 0.28 x 2 + 0.8, last 4.5/20, the opening meter and the change
+  // 0.89 each, 10 points / 20.
+  EXPECT_NEAR(sp.fixed, 0.1 + 0.56 + 0.8 + 0.225 + 0.89 + 0.89 + 0.5, 1e-12);
 }
 
 TEST(SpaceSystem, KeyChangesInsideASystemWidenItAndCarryOver) {
