@@ -145,9 +145,9 @@ TEST(Distribution, SystemEndingAMovementCountsItsClosingBarRule) {
   freshPiece();
   setup.nsyst = 3;
   measureWholeNotes(6);
-  layout::addLineBreak(3, 2);
-  layout::addLineBreak(5, 3);
-  layout::addMovementIndent(3, 0.0);
+  input::addLineBreak(3, 2);
+  input::addLineBreak(5, 3);
+  input::addMovementIndent(3, 0.0);
   layout::decideLayout();
   // The records carry three digits.
   EXPECT_NEAR(records.system[1].fixed, 0.9 + 0.89, 0.006);          // the first system: its meter
