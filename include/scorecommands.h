@@ -59,7 +59,7 @@ struct ScoreCommands {
   std::string title;            // "Tt": the title of the piece
   std::string composer;         // "Tc": the composer line
   bool titlesPending;           // a "T" line was read and the title block is not yet written
-  int titlePosition;            // vertical position of the title block: 16 plus the number after "Tt"
+  int titleShift;               // the signed number after "Tt": levels the title block moves up, 0 when none
   std::string headerText;       // "h": the header text, at most 80 characters
   int headerOffset;             // its vertical offset, the signed number after "h"
   bool headerPending;           // a header was read and not yet written

@@ -36,6 +36,7 @@
 #include "tex/breaks.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
+#include "tex/titles.h"
 #include "texout.h"
 
 SecondPass sp;
@@ -332,6 +333,8 @@ static void writeBar(int k) {
 
   bool newPage = newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
   bool keyAtStart = newSystem && keyChangeAt(ip1, newKey);
+  bool pageStart = newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
+  int page = sp.ipage;
   if (newSystem) startSystem(k);
   if (k == 1 && cmds.meterChanged) deriveBeatGrouping();
   // A multibar rest leaves room for what stands at its bar's start.
@@ -353,6 +356,10 @@ static void writeBar(int k) {
     int pageSystems = sp.sysOnPage == 0 ? onPage : records.page[at(sp.ipage)].nsystp;
     writeEqMark(onPage == 1, onPage + 1 == pageSystems);
   }
+
+  // A title block or a header waiting for its page stands above the page's first bar.
+  if (pageStart && titlesOrHeaderPending())
+    writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
 
   // The bar's music: its event list, spacing groups and beams, then its text.
   assembleAndWriteBar(k);

@@ -202,8 +202,8 @@ TEST(Pages, VerticalSpacingWithTitlesOnTheFirstPageOnly) {
   measureWholeNotes(6);
   layout::decideLayout();
   // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75;
-  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title).
-  double a = 3.55, m = 120.6;
+  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 - 5 = 115.6 (the header line stands above the title).
+  double a = 3.55, m = 115.6;
   EXPECT_NEAR(records.page[1].sysgap, 0.5 * m / a, 1e-9);
   EXPECT_NEAR(records.page[1].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
   // Page 2: no title and no header any more.
