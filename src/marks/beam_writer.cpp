@@ -382,10 +382,10 @@ static void beamSideLevels(int ivx, int ib) {
   }
 }
 
-// Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures.
+// Figures under voice 1 drop below its beamed notes that carry them: the
+// lowest of their heads (stems up) or of the beam-side ends of their stems.
 static void figureDrop(int ivx, int ib) {
-  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || staffOf(ivx) != 1) return;
+  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || ivx != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);

@@ -7,11 +7,13 @@
 
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
+#include "bar/figured_bass.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -148,6 +150,7 @@ static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
+  bar::startFigureSystem(sp.isyst);
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;
@@ -255,6 +258,8 @@ static BarLineMarks barLineMarks(int ip1) {
 // its changes and its music.
 static void writeBar(int k) {
   int ip1 = firstNoteOfBar(1, k);
+  // The figures of the bar just written leave the list.
+  if (k > 1) bar::alignFiguresToBar(blk.block == 1 && k == 2 && setup.lenbar0 > 0 ? setup.lenbar0 : setup.lenbar);
   ++sp.ibarcnt;
   bool newSystem = sp.ibarcnt == sp.nextSystemBar;
   int shown = sp.ibarcnt - sp.ibaroff;
@@ -425,6 +430,9 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
+  figs.figFlag = records.figbass == 1;
+  bar::startFigureDrops(setup.musicsize);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
@@ -449,6 +457,7 @@ void secondPass(bool final) {
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  bar::endFigureDrops(sp.isyst);
   writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {

@@ -11,6 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
+#include "scorecommands.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
@@ -41,6 +42,7 @@ void readOne(const std::string& body, bool postscript = false) {
   run.pass = 2;
   run.texon = false;
   input::resetReadersPass();
+  resetScoreCommandsPass();
   resetTexOutPass();
   input::readSetup();
   slurs.ordinarySlurs = !postscript;
