@@ -65,7 +65,7 @@ struct ScoreCommands {
   bool headerPending;           // a header was read and not yet written
   std::string textLine;         // "l": the text line
   bool textLinePending;         // a text line was read and not yet written
-  bool pageNumbers;             // "P": page numbers are printed
+  bool pageNumbers;             // a "P" was read and its page numbers are not yet written
   int firstPageNumber;          // number of the page where "P" stands, 1 when none or 0 was given
   char pageSide;                // 'l' or 'r': that page is a left-hand or right-hand page; ' ' when not said
   int pageHeaderMode;           // centred header after "c": 0 none, 1 the text below, 2 the title

@@ -425,6 +425,8 @@ static void writeBar(int k) {
   bool pageStart = b.newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
   int page = sp.ipage;
   writeStartsAndChanges(k, b, marks);
+  // Page numbers count from the page where the block of their "P" starts.
+  if (k == 1) writePageNumbers();
   // A title block or a header waiting for its page stands above the page's first bar.
   if (pageStart && titlesOrHeaderPending())
     writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});

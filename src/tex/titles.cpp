@@ -44,6 +44,18 @@ static void writeTitleLine(const std::string& line) {
   writeLine(line);
 }
 
+// "\zubpagenumbers{n}{side}{text}": this page is page n; "l" or "r" makes
+// it a left-hand or right-hand page, the numbers then alternating between
+// the outer corners (with neither, every number stands at the right); the
+// text (the "P" text, or the title) is centred in the running head.
+void writePageNumbers() {
+  if (!cmds.pageNumbers) return;
+  std::string text = cmds.pageHeaderMode == 1 ? cmds.pageHeaderText : cmds.pageHeaderMode == 2 ? trimmed(cmds.title) : "";
+  std::string side = cmds.pageSide == ' ' ? "" : std::string(1, cmds.pageSide);
+  writeTitleLine("\\zubpagenumbers{" + fmt::plainInt(cmds.firstPageNumber) + "}{" + side + "}{" + text + "}%");
+  cmds.pageNumbers = false;
+}
+
 bool titlesOrHeaderPending() { return cmds.titlesPending || cmds.headerPending; }
 
 // reads: cmds (title texts, header), records (factors); writes: cmds (pending flags, texts), the working copy.

@@ -1,6 +1,7 @@
 // The title block (instrument line, title, composer) and the page header,
 // written once each through "\titles" of zub.tex inside a "\zcharnote" on
-// the top staff, at the first bar of the page they belong to.
+// the top staff, at the first bar of the page they belong to; and the page
+// numbers with their running header.
 #pragma once
 
 #include <string>
@@ -23,6 +24,10 @@ std::string addreal(double x);
 // clears what it wrote.  Nothing is written unless one of them is pending;
 // the lines reach the working copy only when texon.
 void writetitles(const TitleFrame& f);
+
+// Page numbers from the page where the block of a "P" starts, with the
+// centred running header it asked for; then clears the request.
+void writePageNumbers();
 
 // A title block or a header is waiting for its page.
 bool titlesOrHeaderPending();

@@ -106,3 +106,23 @@ TEST(FigureLines, OnlyVoiceOneAndOnlyWhileFiguresCount) {
     }
   }
 }
+
+// The page where the block of a "P" starts gets its number; "l" or "r"
+// says which hand that page is; the running head is the "c" text, or the
+// title when "c" has none.
+TEST(PageNumberLines, WrittenAtTheFirstBarOfTheirBlock) {
+  const struct {
+    const char* symbol;
+    const char* line;
+  } cases[] = {
+      {"P", "\\zubpagenumbers{1}{}{}%"},
+      {"P3l", "\\zubpagenumbers{3}{l}{}%"},
+      {"Prc\"A running head\"", "\\zubpagenumbers{1}{r}{A running head}%"},
+      {"P12cSonata", "\\zubpagenumbers{12}{}{Sonata}%"},
+      {"Pc", "\\zubpagenumbers{1}{}{A Little Piece}%"},  // the title, read after it
+  };
+  for (const auto& c : cases) {
+    Lines tex = texOf(twoStaves + "c43 d e f /\nc45 d e f /\n" + c.symbol + " Tt\nA Little Piece\nc43 d e f /\nc45 d e f /\n");
+    EXPECT_EQ(after(tex, "% Bar count 2", 2), (Lines{"\\bar", c.line})) << c.symbol;
+  }
+}
