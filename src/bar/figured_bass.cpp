@@ -143,26 +143,23 @@ void lowerFiguresForNote(int ip, int middleLine, char stem) {
 }
 
 void startFigureDrops(int musicsize) {
-  if (!figs.figFlag || !run.texon) return;
-  texout.extraPreamble.push_back("\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%");
-  if (musicsize == 16) tex::writeLine("\\def\\figfont{\\eightrm}%");
-}
-
-// One branch of "\fixdrop": the drop of a finished system.
-static void dropBranch(int s, const char* end) {
-  if (!run.texon) return;
-  texout.extraPreamble.push_back("\\figdrop=" + fmt::fixedInt(figs.figdrop[at(s)], 2) + end);
+  if (figs.figFlag && musicsize == 16) tex::writeLine("\\def\\figfont{\\eightrm}%");
 }
 
 void startFigureSystem(int s) {
   if (!figs.figFlag) return;
   tex::writeLine("\\fixdrop%");
   figs.figdrop[at(s)] = 4;
-  if (s >= 2) dropBranch(s - 1, "      \\or%");
 }
 
+// "\fixdrop" goes into the preamble whole, once the drop of every system is
+// final, so that no other preamble line can come between its branches.
 void endFigureDrops(int lastSystem) {
-  if (figs.figFlag && lastSystem >= 1) dropBranch(lastSystem, "     \\fi}%");
+  if (!figs.figFlag || !run.texon || lastSystem < 1) return;
+  texout.extraPreamble.push_back("\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%");
+  for (int s = 1; s <= lastSystem; ++s)
+    texout.extraPreamble.push_back("\\figdrop=" + fmt::fixedInt(figs.figdrop[at(s)], 2) +
+                                   (s < lastSystem ? "      \\or%" : "     \\fi}%"));
 }
 
 }  // namespace bar

@@ -34,13 +34,12 @@ void lowerFigures(int v);
 // up) or the end of its stem (stem down): v = middle line - that level.
 void lowerFiguresForNote(int ip, int middleLine, char stem);
 
-// The start of the pass: the opening of "\fixdrop" in the preamble, and
-// the smaller figure font of 16pt music.
+// After the preamble: the smaller figure font of 16pt music.
 void startFigureDrops(int musicsize);
-// The start of system s: "\fixdrop" in the text, the drop back to 4, and
-// in the preamble the branch of the system just finished.
+// The start of system s: "\fixdrop" in the text, and the drop back to 4.
 void startFigureSystem(int s);
-// The end of the piece: the last system's branch closes "\fixdrop".
+// The end of the piece: "\fixdrop" in the preamble, one branch per system
+// giving its drop, chosen in turn by each use in the text.
 void endFigureDrops(int lastSystem);
 
 }  // namespace bar
