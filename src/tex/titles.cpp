@@ -22,7 +22,7 @@
 
 namespace tex {
 
-// Longest title line zub writes.
+// Longest title, header or page-number line zub writes.
 constexpr std::size_t maxTitleLine = 127;
 
 std::string addreal(double x) {
@@ -37,8 +37,8 @@ static std::string trimmed(const std::string& s) {
 
 static void writeTitleLine(const std::string& line) {
   if (line.size() > maxTitleLine) {
-    base::msgout("A title line would have " + std::to_string(line.size()) + " characters (limit is " +
-                 std::to_string(maxTitleLine) + "); shorten the title texts!");
+    base::msgout("A title or header line would have " + std::to_string(line.size()) + " characters (limit is " +
+                 std::to_string(maxTitleLine) + "); shorten its texts!");
     base::errstop();
   }
   writeLine(line);
