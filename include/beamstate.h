@@ -52,11 +52,6 @@ struct BeamWriterState {
 
   int lastMult;  // multiplicity of the last non-rest note the middle writer wrote
 
-  // Levels the figures under staff 1 must drop to clear the "l" beams over
-  // their notes, the largest asked for since the figure writer last took it
-  // (it keeps the larger of this and its own, per system).
-  int figureDrop;
-
   // Levels on the beam side, per voice, in the order the start writers of
   // the bar stored them: for the ornament writer (ornw::beamSideLevel marks its
   // notes) and the dynamics writer (a dynamic under an "l" beam).

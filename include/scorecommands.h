@@ -57,13 +57,13 @@ struct ScoreCommands {
   std::string title;            // "Tt": the title of the piece
   std::string composer;         // "Tc": the composer line
   bool titlesPending;           // a "T" line was read and the title block is not yet written
-  int titlePosition;            // vertical position of the title block: 16 plus the number after "Tt"
+  int titleShift;               // the signed number after "Tt": levels the title block moves up, 0 when none
   std::string headerText;       // "h": the header text, at most 80 characters
   int headerOffset;             // its vertical offset, the signed number after "h"
   bool headerPending;           // a header was read and not yet written
   std::string textLine;         // "l": the text line
   bool textLinePending;         // a text line was read and not yet written
-  bool pageNumbers;             // "P": page numbers are printed
+  bool pageNumbers;             // a "P" was read and its page numbers are not yet written
   int firstPageNumber;          // number of the page where "P" stands, 1 when none or 0 was given
   char pageSide;                // 'l' or 'r': that page is a left-hand or right-hand page; ' ' when not said
   int pageHeaderMode;           // centred header after "c": 0 none, 1 the text below, 2 the title

@@ -36,7 +36,7 @@ void resetScoreCommandsPass() {
   cmds.title.clear();
   cmds.composer.clear();
   cmds.titlesPending = false;
-  cmds.titlePosition = 16;
+  cmds.titleShift = 0;
   cmds.headerText.clear();
   cmds.headerOffset = 0;
   cmds.headerPending = false;

@@ -91,8 +91,8 @@ static PageRecord pageSpacing(int n, int g, int titleFlags, bool pageHeader, dou
   double a = h + n - 1 + 0.5 + 0.25;
   double m = score.pageheight * 4.0 / ms - l - 4.0 * (n + g) - 4.0 * (n - 1);
   if (setup.firstClefTreble) m -= 1.6 * (n - 1);
-  if (pageHeader && titleFlags == 0) m -= 5.0;
-  // Figures of voice 1 are written below the lowest staff, which takes room on every page.
+  // A header line takes its 5 interlines above a title block as well as alone.
+  if (pageHeader) m -= 5.0;
   if (figs.figbass == 1) m -= 5.7 * n;
   double x = (m - 2.714 * g) / (a + 1.071 * g);
   double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);

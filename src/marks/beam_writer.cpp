@@ -51,7 +51,6 @@ void resetBeamWriterPass() {
   beams.jumpVoice = 0;
   beams.jumpTarget = 0;
   beams.lastMult = 0;
-  beams.figureDrop = 0;
   resetBeamWriterBar();
 }
 
@@ -382,11 +381,11 @@ static void beamSideLevels(int ivx, int ib) {
   }
 }
 
-// Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures, while
-// figures are written (records.figbass).
+// Figures under voice 1 drop below its beamed notes that carry them: the
+// lowest of their heads (stems up) or of the beam-side ends of their stems.
+// The drop of the system being written is the largest any note asks for.
 static void figureDrop(int ivx, int ib) {
-  if (records.figbass != 1 || staffOf(ivx) != 1) return;
+  if (!figs.figFlag || ivx != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);
@@ -401,7 +400,8 @@ static void figureDrop(int ivx, int ib) {
   }
   if (!any) return;
   int mid1 = tex::ncmid(1, timeOf(ivx, barasm.beamfirst[v][at(ib)]));
-  beams.figureDrop = std::max(beams.figureDrop, static_cast<int>(mid1 - 4 - lowest + 5.01));
+  int& drop = figs.figdrop[at(std::clamp(sp.isyst, 0, limits::maxSystems))];
+  drop = std::max(drop, static_cast<int>(mid1 - 4 - lowest + 5.01));
 }
 
 // A group that starts with a rest: the rest is written plain, with the

@@ -7,11 +7,13 @@
 
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
+#include "bar/figured_bass.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -38,6 +40,7 @@
 #include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
+#include "tex/titles.h"
 #include "texout.h"
 
 SecondPass sp;
@@ -148,6 +151,7 @@ static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
+  bar::startFigureSystem(sp.isyst);
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;
@@ -411,11 +415,20 @@ static void writeShiftAfterBar(int k) {
 
 // One bar of the block, step by step in the order its text stands.
 static void writeBar(int k) {
+  // The figures of the bar just written leave the list.
+  if (k > 1) bar::alignFiguresToBar(blk.block == 1 && k == 2 && setup.lenbar0 > 0 ? setup.lenbar0 : setup.lenbar);
   BarStart b = countBar(k);
   writeRoomAtBarLine(k, b);
   if (b.newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
   BarLineMarks marks = writeBarLineAndVoltas(k, b);
+  bool pageStart = b.newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
+  int page = sp.ipage;
   writeStartsAndChanges(k, b, marks);
+  // Page numbers count from the page where the block of their "P" starts.
+  if (k == 1) writePageNumbers();
+  // A title block or a header waiting for its page stands above the page's first bar.
+  if (pageStart && titlesOrHeaderPending())
+    writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
   assembleAndWriteBar(k);
   writeShiftAfterBar(k);
 }
@@ -465,6 +478,9 @@ void secondPass(bool final) {
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
   if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
+  // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
+  figs.figFlag = records.figbass == 1;
+  bar::startFigureDrops(setup.musicsize);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
@@ -484,6 +500,7 @@ void secondPass(bool final) {
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  bar::endFigureDrops(sp.isyst);
   writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {

@@ -218,10 +218,10 @@ TEST(Pages, VerticalSpacingWithTitlesOnTheFirstPageOnly) {
   measureWholeNotes(6);
   layout::decideLayout();
   // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75 = 3.55;
-  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title):
-  // sysgap 0.5 m / a = 16.98592, staffdist (2.714 a + 1.071 m) / a + 4 = 43.09783.
-  EXPECT_NEAR(records.page[1].sysgap, 16.985915, 1e-6);
-  EXPECT_NEAR(records.page[1].staffdist, 43.097831, 1e-6);
+  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 - 5 = 115.6 (the header line stands above the title):
+  // sysgap 0.5 m / a = 16.28169, staffdist (2.714 a + 1.071 m) / a + 4 = 41.58938.
+  EXPECT_NEAR(records.page[1].sysgap, 16.281690, 1e-6);
+  EXPECT_NEAR(records.page[1].staffdist, 41.589380, 1e-6);
   // Page 2: no title and no header any more: a = 2.75, m = 148 - 12 - 8 - 3.2 = 124.8.
   EXPECT_NEAR(records.page[2].sysgap, 22.690909, 1e-6);
   EXPECT_NEAR(records.page[2].staffdist, 55.317927, 1e-6);

@@ -11,6 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
+#include "scorecommands.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"

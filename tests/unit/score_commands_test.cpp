@@ -342,7 +342,7 @@ TEST(ScoreCommands, TitlesHeadersAndPageNumbers) {
   startSecondPass(text, false);
   readBlocks(1);
   EXPECT_EQ(cmds.title, "My Title");
-  EXPECT_EQ(cmds.titlePosition, 20);
+  EXPECT_EQ(cmds.titleShift, 4);
   EXPECT_EQ(cmds.composer, "A. Composer");
   EXPECT_TRUE(cmds.instrumentTitle.empty());
   EXPECT_TRUE(cmds.titlesPending);
