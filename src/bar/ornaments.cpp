@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "bar/bar_assembly.h"
-#include "bar/chords.h"
 #include "barassembly.h"
 #include "barmarks.h"
 #include "base/bit_fields.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -209,7 +208,7 @@ std::string arpeggioText(double time, int iv, int level, int middle) {
   e.time = -1.0;
   std::string text = n % 2 == 1 ? "\\raisearp" : "\\arpeggio";
   text += b >= 0 && b <= 9 ? std::to_string(b) : "{" + std::to_string(b) + "}";
-  text += tex::texInt((n + 1) / 2);
+  text += fmt::texInt((n + 1) / 2);
   return text;
 }
 
@@ -265,33 +264,29 @@ std::string userShiftText(bool after, int ivx, int ip) {
   return "\\off{" + shiftPoints(after ? -s : s) + "pt}";
 }
 
-// The marks of a chord note: its moved dots, its ornaments (the chord's
-// lowest or highest note below or above it) and an arpeggio end.
-static void chordNoteDot(int ivx, int ip, int, int, double x, double y) {
-  tex::addstr(dotText(x, y, testbit(notes.slurw[at(ivx)][at(ip)], slurw::doubleDot) ? 1 : 0));
-}
-
-static void chordNoteOrnaments(int ivx, int ip, int k, int level) {
+// The marks of chord note k: its moved dot (two head widths left for
+// "Ad", or the shift its symbol gives), its ornaments (the chord's lowest
+// or highest note below or above it) and an arpeggio end.
+void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedLeft) {
+  std::uint32_t at_ = notes.crdat[at(k)];
+  int d = testbit(notes.slurw[at(ivx)][at(ip)], slurw::doubleDot) ? 1 : 0;
+  if (dotMovedLeft && !testbit(at_, crdat::dotShift)) tex::addstr(dotText(-2.0, 0.0, d));
+  if (testbit(at_, crdat::dotShift)) {
+    std::uint32_t acc = notes.crdacc[at(k)];
+    tex::addstr(dotText((getbits(acc, crdacc::dotX) - 64) * 0.1, (getbits(acc, crdacc::dotY) - 64) * 0.1, d));
+  }
   const MarkedNote& m = barmarks.note;
-  int own = getbits(notes.crdat[at(k)], crdat::level);
-  OrnamentPlace p{ivx, ip, level, m.middle, m.side, m.duration, false,
-                  own == notes.chordbot[at(ivx)][at(ip)], own == notes.chordtop[at(ivx)][at(ip)], true,
-                  own, m.floor};
-  std::uint32_t word = notes.crdorn[at(k)];
-  tex::addstr(ornamentText(word, p));
-}
-
-static void chordNoteArpeggio(int ivx, int ip, int k, int) {
-  const MarkedNote& m = barmarks.note;
-  int level = getbits(notes.crdat[at(k)], crdat::level);
-  std::string text = arpeggioText(barasm.evtime[at(eventOf(ivx, ip))], barasm.staffOf[at(ivx)], level, m.middle);
-  if (!text.empty()) tex::addstr(text);
-}
-
-void linkChordNoteMarks() {
-  chordLinks.dot = chordNoteDot;
-  chordLinks.ornaments = chordNoteOrnaments;
-  chordLinks.arpeggio = chordNoteArpeggio;
+  int level = getbits(at_, crdat::level);
+  if (notes.crdorn[at(k)] != 0) {
+    OrnamentPlace p{ivx, ip, level, m.middle, m.side, m.duration, false,
+                    level == notes.chordbot[at(ivx)][at(ip)], level == notes.chordtop[at(ivx)][at(ip)], true,
+                    level, m.floor};
+    tex::addstr(ornamentText(notes.crdorn[at(k)], p));
+  }
+  if (testbit(at_, crdat::arpeggio)) {
+    std::string text = arpeggioText(barasm.evtime[at(base::eventOf(ivx, ip))], barasm.staffOf[at(ivx)], level, m.middle);
+    if (!text.empty()) tex::addstr(text);
+  }
 }
 
 }  // namespace bar

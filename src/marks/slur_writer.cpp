@@ -12,6 +12,7 @@
 #include "base/index.h"
 #include "notestore.h"
 #include "notewords.h"
+#include "scorecommands.h"
 #include "setup.h"
 #include "slurtables.h"
 #include "slurwriter.h"
@@ -63,7 +64,7 @@ std::string slurNumber(int n) {
 }
 
 char slurDir(int level, int middle) {
-  if (middle == 23 && level == middle && tex::bassMidUp) return 'd';
+  if (middle == 23 && level == middle && cmds.bassMidUp) return 'd';
   return level - middle >= 0 ? 'u' : 'd';
 }
 
