@@ -494,8 +494,8 @@ static void writeNoteOrnaments(int ivx, int ip, std::uint32_t ow, int middle) {
 
 // A dot the score moves ("d" and numbers; the shifts are the voice's list in
 // note order), and on a two-voice staff with "Ad" the dot of the first
-// voice's dotted note on a line, moved two note heads left out of the
-// other voice's way.
+// (lower) voice's dotted note on a line, moved from the space above the
+// line, where the other voice's notes and dots stand, to the space below.
 static void writeMovedDot(int ivx, int ip, int middle) {
   std::size_t v = at(ivx);
   double x = 0.0, y = 0.0;
@@ -511,7 +511,7 @@ static void writeMovedDot(int ivx, int ip, int middle) {
   int iv = staffOfVoice(ivx);
   bool moved = cmds.dotsMoved && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && tex::isDotted(ivx, ip) &&
                (notes.nolev[v][at(ip)] - middle) % 2 == 0;
-  if (moved) x -= 2.0;
+  if (moved) y -= 2.0;
   if (shifted || moved) tex::addstr(dotText(x, y, testbit(slurw(ivx, ip), slurw::doubleDot) ? 1 : 0));
 }
 

@@ -264,13 +264,13 @@ std::string userShiftText(bool after, int ivx, int ip) {
   return "\\off{" + shiftPoints(after ? -s : s) + "pt}";
 }
 
-// The marks of chord note k: its moved dot (two head widths left for
-// "Ad", or the shift its symbol gives), its ornaments (the chord's lowest
+// The marks of chord note k: its moved dot (into the space below its line
+// for "Ad", or the shift its symbol gives), its ornaments (the chord's lowest
 // or highest note below or above it) and an arpeggio end.
-void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedLeft) {
+void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedDown) {
   std::uint32_t at_ = notes.crdat[at(k)];
   int d = testbit(notes.slurw[at(ivx)][at(ip)], slurw::doubleDot) ? 1 : 0;
-  if (dotMovedLeft && !testbit(at_, crdat::dotShift)) tex::addstr(dotText(-2.0, 0.0, d));
+  if (dotMovedDown && !testbit(at_, crdat::dotShift)) tex::addstr(dotText(0.0, -2.0, d));
   if (testbit(at_, crdat::dotShift)) {
     std::uint32_t acc = notes.crdacc[at(k)];
     tex::addstr(dotText((getbits(acc, crdacc::dotX) - 64) * 0.1, (getbits(acc, crdacc::dotY) - 64) * 0.1, d));

@@ -56,9 +56,9 @@ std::string dotText(double x, double y, int d);
 std::string userShiftText(bool after, int ivx, int ip);
 
 // The marks of chord note k of main note ip of voice ivx, written before
-// its head: its moved dot (dotMovedLeft: the "Ad" move of a dot on a line),
+// its head: its moved dot (dotMovedDown: the "Ad" move of a dot on a line),
 // its ornaments and an arpeggio end at it.
 // reads: notes, barmarks.note; writes: the output line, barmarks
-void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedLeft);
+void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedDown);
 
 }  // namespace bar

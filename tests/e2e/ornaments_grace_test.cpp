@@ -108,6 +108,10 @@ TEST(OrnamentWriter, CaesurasDotsAndShifts) {
       {"c44 og d e f /", "\\znotes\\segnoo{12}9\\en\n\\pnotes{2.83}\\qu c"},
       {"c44 og-14 d e f /", "\\znotes\\segnoo{-2}9\\en"},
   });
+  // With "Ad" the dot of the lower voice's dotted note on a line goes to the
+  // space below the line, out of the upper voice's way.
+  std::string music = musicOf("1 1 4 4 4 4 0 0 1 1 20 0\nI\nt\n./\nAd e24d e4 //\ng25d f8 e /\n");
+  EXPECT_NE(music.find("\\def\\C@Point#1#2{\\ZUBpt{.0}{-2.0}0}\\makeatother\\hlp e"), std::string::npos) << music;
 }
 
 // Grace notes: one before its note, shifted left by the room the space
