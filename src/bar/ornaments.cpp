@@ -108,9 +108,28 @@ static int ornamentLevel(std::uint32_t word, int b, const OrnamentPlace& p, char
   return std::max(middle + 5, level + 2);
 }
 
+// The macro of an ornament kind whose name does not depend on the note.
+static std::string macroOf(int b) {
+  switch (b) {
+    case ornw::leftParen.pos: return "lpn";
+    case ornw::ornamentKind('s'): return "mtr";
+    case ornw::ornamentKind('t'): return "shake";
+    case ornw::ornamentKind('m'): return "mordent";
+    case ornw::ornamentKind('x'): return "xtr";
+    case ornw::ornamentKind('+'): return "ptr";
+    case ornw::ornamentKind('u'): return "upz";
+    case ornw::ornamentKind('p'): return "uppz";
+    case ornw::rightParen.pos: return "rpn";
+    case ornw::editorialSharp.pos: return "esharp";
+    case ornw::editorialFlat.pos: return "eflat";
+    case ornw::editorialNatural.pos: return "enat";
+    case ornw::ornamentKind('>'): return "usf";
+    case ornw::ornamentKind('^'): return "usfz";
+    default: return "";
+  }
+}
+
 std::string ornamentText(std::uint32_t word, const OrnamentPlace& p) {
-  static const char* const macro[] = {"lpn", "mtr", "shake", "mordent", "", "xtr", "ptr", "", "upz", "uppz", "",
-                                      "",    "",    "rpn",   "",        "", "esharp", "eflat", "enat", "usf", "usfz"};
   std::string text;
   std::uint32_t orn = word & base::maskOf(ornw::ornaments) & ~base::maskOf(ornw::segno);
   while (orn != 0) {
@@ -141,13 +160,13 @@ std::string ornamentText(std::uint32_t word, const OrnamentPlace& p) {
     } else if (b == ornw::tenuto.pos) {
       name = std::string(1, side) + "st";
     } else if (b != ornw::trill.pos && b != ornw::trillVariant.pos) {
-      name = macro[b];
+      name = macroOf(b);
     }
 
     int shift = 0;
     bool shifted = testbit(word, ornw::ornamentShifted) && ornamentShift(p, kind, shift);
     if (shifted) {
-      if (b == 19 && shift < -7) {
+      if (b == ornw::ornamentKind('>') && shift < -7) {
         name = "lsf";
         shift += 6;
       }
@@ -268,22 +287,22 @@ std::string userShiftText(bool after, int ivx, int ip) {
 // for "Ad", or the shift its symbol gives), its ornaments (the chord's lowest
 // or highest note below or above it) and an arpeggio end.
 void writeChordNoteMarks(int ivx, int ip, int k, bool dotMovedDown) {
-  std::uint32_t at_ = notes.crdat[at(k)];
+  std::uint32_t word = notes.crdat[at(k)];
   int d = testbit(notes.slurw[at(ivx)][at(ip)], slurw::doubleDot) ? 1 : 0;
-  if (dotMovedDown && !testbit(at_, crdat::dotShift)) tex::addstr(dotText(0.0, -2.0, d));
-  if (testbit(at_, crdat::dotShift)) {
+  if (dotMovedDown && !testbit(word, crdat::dotShift)) tex::addstr(dotText(0.0, -2.0, d));
+  if (testbit(word, crdat::dotShift)) {
     std::uint32_t acc = notes.crdacc[at(k)];
     tex::addstr(dotText((getbits(acc, crdacc::dotX) - 64) * 0.1, (getbits(acc, crdacc::dotY) - 64) * 0.1, d));
   }
   const MarkedNote& m = barmarks.note;
-  int level = getbits(at_, crdat::level);
+  int level = getbits(word, crdat::level);
   if (notes.crdorn[at(k)] != 0) {
     OrnamentPlace p{ivx, ip, level, m.middle, m.side, m.duration, false,
                     level == notes.chordbot[at(ivx)][at(ip)], level == notes.chordtop[at(ivx)][at(ip)], true,
                     level, m.floor};
     tex::addstr(ornamentText(notes.crdorn[at(k)], p));
   }
-  if (testbit(at_, crdat::arpeggio)) {
+  if (testbit(word, crdat::arpeggio)) {
     std::string text = arpeggioText(barasm.evtime[at(base::eventOf(ivx, ip))], barasm.staffOf[at(ivx)], level, m.middle);
     if (!text.empty()) tex::addstr(text);
   }
