@@ -10,6 +10,7 @@
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
+#include "midiinput.h"
 #include "runstate.h"
 #include "tex/second_pass.h"
 
@@ -117,6 +118,7 @@ static void readInput() {
 int runZub(int argc, char** argv) {
   resetRunState();
   resetLineStoreRun();
+  resetMidiInputRun();
   takeJobName(argc, argv);
   readInput();
 

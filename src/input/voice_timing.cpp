@@ -10,6 +10,7 @@
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
@@ -225,6 +226,7 @@ static void startSecondVoice(int column) {
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;
   notes.ivmx[s][2] = ivx;
+  midiin.twovoice[s] = true;
   notes.secondVoiceSeen[s] = true;
   clearVoiceWords(ivx);
   moveRestsForSecondVoice(blk.iv);

@@ -1,0 +1,223 @@
+#include "midi/midi_score.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "barassembly.h"
+#include "driver/diagnostics.h"
+#include "input/bit_fields.h"
+#include "midi/midi_events.h"
+#include "midiinput.h"
+#include "miditracks.h"
+#include "notestore.h"
+#include "runstate.h"
+#include "scorecommands.h"
+#include "setup.h"
+#include "slurtables.h"
+
+namespace midi {
+
+using input::getbits;
+using input::testbit;
+
+static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+constexpr double tol = 0.001;  // every comparison of score times allows this much
+
+// ---- Meter ------------------------------------------------------------------
+
+// The plain denominator of a meter's duration code: 4 a quarter, 8 an
+// eighth, 1 and 16 a sixteenth, 3 a thirty-second, 6 a sixty-fourth, 0 a whole.
+static int plainDenominator(int code) {
+  switch (code) {
+    case 0: return 1;
+    case 1: return 16;
+    case 3: return 32;
+    case 6: return 64;
+    default: return code > 0 ? code : 4;
+  }
+}
+
+// The meter of a pickup bar: its length in beats, doubled (with the
+// denominator) up to six times until it is a whole number.
+static bool pickupMeter(int& num, int& den) {
+  double beats = setup.xmtrnum0;
+  den = plainDenominator(setup.mtrden);
+  for (int k = 0; k <= 6; ++k) {
+    if (std::fabs(beats - std::round(beats)) < tol) {
+      num = static_cast<int>(std::lround(beats));
+      return num >= 1;
+    }
+    beats *= 2;
+    den *= 2;
+  }
+  return false;
+}
+
+// The meter a bar sounds in.
+static void barMeter(bool pickup, int& num, int& den) {
+  if (pickup && pickupMeter(num, den)) return;
+  num = setup.mtrnum;
+  den = plainDenominator(setup.mtrden);
+}
+
+void startPass(int key) {
+  resetMidiTracksPass();
+  mtracks.on = midiin.requested && run.texon && !run.optimize;
+  if (!mtracks.on) return;
+  numberTracks(setup.nv);
+  midievent('k', key, 0);
+  bool pickup = setup.lenbar0 > 0;
+  int num = 0, den = 0;
+  if (pickup && !pickupMeter(num, den)) driver::consoleOut("Problem finding meter for pickup bar");
+  barMeter(pickup, num, den);
+  midievent('m', num, den);
+}
+
+// ---- Blocks -------------------------------------------------------------------
+
+void beforeBlock() { mtracks.slursBefore = slurs.nslur; }
+
+// The tie marks of the block: tie records, and slurs without an
+// identifier, which join two notes of the same pitch just as a tie does.
+static void takeTieMarks() {
+  mtracks.ntie = 0;
+  for (int k = mtracks.slursBefore + 1; k <= slurs.nslur; ++k) {
+    std::uint32_t tag = slurs.slurtag[at(k)], pos = slurs.slurpos[at(k)];
+    int id = getbits(tag, 7, 19);
+    if (id != 1 && id != 32 && !testbit(pos, 3)) continue;
+    int iv = getbits(tag, 5, 13);
+    if (iv < 1 || iv > setup.nv) continue;
+    int ivx = notes.ivmx[at(iv)][at(getbits(tag, 1, 12) + 1)];
+    mtracks.tie[at(++mtracks.ntie)] = MidiTieMark{ivx, getbits(tag, 8, 3), getbits(pos, 7, 19), testbit(tag, 11)};
+  }
+}
+
+static bool tieMark(int ivx, int ip, int level, bool opens) {
+  for (int k = 1; k <= mtracks.ntie; ++k) {
+    const MidiTieMark& m = mtracks.tie[at(k)];
+    if (m.ivx == ivx && m.ip == ip && m.level == level && m.opens == opens) return true;
+  }
+  return false;
+}
+
+// The tracks of instrument i's staves in this movement.
+template <typename F>
+static void forInstrumentTracks(int i, F f) {
+  int first = 1;
+  for (int j = 1; j < i; ++j) first += setup.nsperi[at(j)];
+  for (int iv = first; iv < first + setup.nsperi[at(i)] && iv <= setup.nv; ++iv)
+    for (int k = 1; k <= 2; ++k)
+      if (mtracks.trackOf[at(iv)][at(k)] >= 0) f(mtracks.trackOf[at(iv)][at(k)]);
+}
+
+static void takeCommand(const MidiCommand& c) {
+  for (int i = 1; i <= setup.noinst; ++i) {
+    int v = c.perInstrument[at(i)];
+    switch (c.kind) {
+      case 'i': forInstrumentTracks(i, [&](int t) { setProgram(t, v); }); break;
+      case 'b': forInstrumentTracks(i, [&](int t) { setPan(t, v); }); break;
+      case 'v': forInstrumentTracks(i, [&](int t) { mtracks.midivel[at(t)] = v; }); break;
+      case 'T': forInstrumentTracks(i, [&](int t) { mtracks.miditrans[at(t)] = v; }); break;
+      default: break;
+    }
+  }
+  int n = static_cast<int>(c.value);
+  switch (c.kind) {
+    case 't': midievent('t', n, 0); break;
+    case 'p': pause(c.value); break;
+    case 'g': mtracks.midigap = n; break;
+    case 'R': startMacro(n); break;
+    case 'E': endMacro(n); break;
+    case 'P': playMacro(n); break;
+    default: break;
+  }
+}
+
+void takeBlock() {
+  if (!mtracks.on) return;
+  if (cmds.movement.pending && cmds.movement.newNoinst > 0) {
+    driver::msgout("Sorry, ZUB cannot write MIDI for a movement with new instruments (\"n\") yet!");
+    driver::errstop();
+  }
+  takeTieMarks();
+  for (int k = 1; k <= midiin.ncommand; ++k) takeCommand(midiin.command[at(k)]);
+}
+
+// ---- Bars ----------------------------------------------------------------------
+
+// A key change at a repeat or double bar inside the bar, at voice 1's note
+// (beamw bit 28 with a mid-bar bar line): the key from that note's time on.
+static bool midBarKey(double& time, int& key) {
+  for (int ip = barasm.firstNote[1] + 1; ip <= barasm.lastNote[1]; ++ip) {
+    std::uint32_t sw = notes.slurw[1][at(ip)];
+    if (!testbit(notes.beamw[1][at(ip)], 28) || !(testbit(sw, 5) || testbit(sw, 6) || testbit(sw, 8))) continue;
+    for (int k = 1; k <= cmds.nkeyAt; ++k)
+      if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
+        key = cmds.keyAt[at(k)].key;
+        for (int j = 1; j <= barasm.nev; ++j)
+          if (barasm.evvoice[at(j)] == 1 && barasm.evnote[at(j)] == ip) time = barasm.evtime[at(j)];
+        return time >= 0;
+      }
+  }
+  return false;
+}
+
+// The accidental code of a chord note: crdat bit 19 present, bits 20-21
+// flat, sharp or natural, bit 22 doubled.
+static int chordAccidental(std::uint32_t crdat) {
+  if (!testbit(crdat, 19)) return 0;
+  return getbits(crdat, 2, 20) + (testbit(crdat, 22) ? 4 : 0);
+}
+
+static void takeChordNotes(int t, int ivx, int ip) {
+  for (int k = 1; k <= notes.ncrd; ++k) {
+    std::uint32_t w = notes.crdat[at(k)];
+    if (getbits(w, 8, 0) != ip || getbits(w, 4, 8) != ivx) continue;
+    int level = getbits(w, 7, 12);
+    chordnote(t, level, chordAccidental(w), tieMark(ivx, ip, level, false), tieMark(ivx, ip, level, true));
+  }
+}
+
+void takeBar(const MidiBar& b) {
+  if (!mtracks.on) return;
+  mtracks.shownBar = b.shownBar;
+  if (b.key != mtracks.keySent) midievent('k', b.key, 0);
+  int num = 0, den = 0;
+  barMeter(b.pickup, num, den);
+  if (num != mtracks.meterNumSent || den != mtracks.meterDenSent) midievent('m', num, den);
+  resetMidiTracksBar();
+
+  double barStart = mtracks.clock;
+  double length = static_cast<double>(b.lenbar) * std::max(b.multibarBars, 1);
+  double keyTime = -1;
+  int newKey = b.key;
+  bool keyInBar = midBarKey(keyTime, newKey);
+  for (int j = 1; j <= barasm.nev; ++j) {
+    int ivx = barasm.evvoice[at(j)], ip = barasm.evnote[at(j)];
+    int iv = barasm.staffOf[at(ivx)];
+    int t = iv >= 1 ? mtracks.trackOf[at(iv)][ivx == iv ? 1 : 2] : -1;
+    if (t < 0) driver::internalError("A line of music without its MIDI track");
+    double time = barasm.evtime[at(j)];
+    restUntil(t, barStart + time);
+    int key = b.key;
+    if (keyInBar && time > keyTime - tol) {
+      key = newKey;
+      if (mtracks.keySent != newKey) {
+        mtracks.clock = barStart + keyTime;
+        midievent('k', newKey, 0);
+      }
+    }
+    double dur = b.multibarBars > 0 ? length : barasm.evdur[at(j)];
+    bool rest = testbit(notes.restw[at(ivx)][at(ip)], 0);
+    int level = notes.nolev[at(ivx)][at(ip)];
+    if (!rest && testbit(notes.beamw[at(ivx)][at(ip)], 10)) takeChordNotes(t, ivx, ip);
+    addmidi(t, level, getbits(notes.accw[at(ivx)][at(ip)], 3, 0), key, dur, rest,
+            !rest && tieMark(ivx, ip, level, false), !rest && tieMark(ivx, ip, level, true));
+  }
+  double end = barStart + length;
+  for (int t = 0; t < mtracks.nmidi; ++t) restUntil(t, end);
+  mtracks.clock = end;
+}
+
+}  // namespace midi
