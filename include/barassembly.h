@@ -15,11 +15,11 @@
 #include "capacities.h"
 #include "notestore.h"
 
-constexpr int maxBarEvents = 200;  // events of one bar; the index is kept in beamw bits 0-7
+constexpr int maxBarEvents = 200;  // events of one bar; the index is kept in beamw::eventIndex
 constexpr int maxBarGroups = 80;   // spacing groups of one bar
 constexpr int maxBarBeams = maxNotesPerVoice;  // beams of one voice in one bar
 
-static_assert(maxBarEvents <= 255, "an event index must fit beamw bits 0-7");
+static_assert(maxBarEvents <= 255, "an event index must fit beamw::eventIndex");
 
 // The automatic-beam grouping of a meter (bar::beatGrouping): which pattern
 // table its beats use and into how many segments a full bar is cut.

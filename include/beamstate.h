@@ -27,9 +27,9 @@ struct BeamWriterState {
   PerVoice<int> tupletIndex;  // xtuplet of the current group now being written, 0 before the first
   PerVoice<int> tupletCount;  // xtuplets the fit found in the current group
   PerVoiceList<int, maxBeamNotes> tupletNotes;      // [ivx][k]: notes of xtuplet k of the group
-  PerVoiceList<int, maxBeamNotes> tupletNumber;     // [ivx][k]: number to print: its notes + one per accw bit 18
+  PerVoiceList<int, maxBeamNotes> tupletNumber;     // [ivx][k]: number to print: its notes + one per accw::xtupletDouble
   PerVoiceList<double, maxBeamNotes> tupletOffset;  // [ivx][k]: x of its number from its first note, spacing units
-  PerVoice<int> restartCount;  // restart notes (accw bit 21) in the current group
+  PerVoice<int> restartCount;  // restart notes (accw::beamRestart) in the current group
   PerVoice<int> restartNext;   // restart entries used so far; the next one is restartNext + 1
   PerVoiceList<int, maxBeamNotes> restartIndex;  // [ivx][k]: fitted-note index of the k-th restart note
   PerVoiceList<int, maxBeamNotes> restartLevel;  // [ivx][k]: level of the beam line at that note, after the fit
@@ -53,7 +53,7 @@ struct BeamWriterState {
   int lastMult;  // multiplicity of the last non-rest note the middle writer wrote
 
   // Levels on the beam side, per voice, in the order the start writers of
-  // the bar stored them: for the ornament writer (ornw bit 22 marks its
+  // the bar stored them: for the ornament writer (ornw::beamSideLevel marks its
   // notes) and the dynamics writer (a dynamic under an "l" beam).
   PerVoice<int> sideLevels;                       // levels stored for the voice in this bar
   PerVoiceList<int, maxNotesPerVoice> sideLevel;  // [ivx][k]: the level, k = 1..sideLevels

@@ -35,13 +35,13 @@ struct BlockState {
   bool beamOpen;         // a forced beam is open ("[" read, its "]" not yet)
   bool beamFromJ;        // the open forced beam was opened with "j"
   bool groupShiftOn;     // a user-defined group shift is on ("X:" with a number)
-  bool shiftAfterPending;  // a single user shift waits for the next "/" or "|" (restw bit 18 of the last note)
+  bool shiftAfterPending;  // a single user shift waits for the next "/" or "|" (restw::shiftAfter of the last note)
   bool ornamentsRepeated;  // repeated ornaments are on ("o" ... ":" until "o:")
   std::uint32_t repeatedOrnaments;  // the ornw bits every following note gets
   bool stickyShrink;     // a sticky stem shrink ("S" n ":") is on
-  int stickyShrinkIndex; // its index for accw bits 28-30
+  int stickyShrinkIndex; // its index for accw::stemShrinkIndex
   bool clefPending;      // a clef change ("C") waits for the staff's next note
-  int pendingClef;       // its clef number, 0-7, for slurw bits 12-14
+  int pendingClef;       // its clef number, 0-7, for slurw::clefNumber
 
   // The note symbol reader.
   int durDigit;     // duration digit of the note read last, in any voice (a note without one takes it)

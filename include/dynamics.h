@@ -2,7 +2,7 @@
 // text dynamic or hairpin end, in input order (so by note within a voice),
 // the texts of the text dynamics, and the hairpins the reader holds open.
 // Entries are 1-based.  The words are written and read only through
-// input::setbits / input::getbits.
+// base::setbits / base::getbits.
 //
 // dynw:  bits 0-3 voice; bits 4-11 ip; bits 12-15 code; bit 16 a vertical
 //        offset was given; bits 17-23 vertical offset + 64 (levels).

@@ -1,7 +1,8 @@
 // The note store: every note, rest and chord note of the current input
 // block, as fixed tables the bar writers read instead of the input text.
 // Voices (ivx) and notes (ip) are 1-based; index 0 is unused.  The packed
-// words are written and read only through input::setbits / input::getbits.
+// words are written and read only through their named fields (notewords.h)
+// with the operations of base/bit_fields.h.
 #pragma once
 
 #include <array>
@@ -30,7 +31,7 @@ struct NoteStore {
   VoiceNotes<std::uint32_t> slurw;   // packed word 3: slur/tie marks, stem direction, beam options, bar-line marks
   VoiceNotes<std::uint32_t> restw;   // packed word 4: rest flag, xtuplet number shifts, dot shift and other marks
   VoiceNotes<std::uint32_t> ornw;    // packed word 5: ornaments, arpeggio, caesura and breath marks
-  VoiceNotes<int> chordbot;          // lowest level of the chord on a main note (beamw bit 10), main note included
+  VoiceNotes<int> chordbot;          // lowest level of the chord on a main note (beamw::chordMain), main note included
   VoiceNotes<int> chordtop;          // highest level of that chord
 
   // Per voice and staff.
@@ -45,7 +46,7 @@ struct NoteStore {
   int ncrd;                                                    // chord notes stored
   std::array<std::uint32_t, limits::maxChordNotes + 1> crdat;  // main note's ip (0-7), ivx (8-11), level (12-18), accidental and options
   std::array<std::uint32_t, limits::maxChordNotes + 1> crdacc; // dot shift (0-13), accidental shifts (14-26), accidental rank (27-29)
-  std::array<std::uint32_t, limits::maxChordNotes + 1> crdorn; // ornaments, in the layout of ornw bits 0-21
+  std::array<std::uint32_t, limits::maxChordNotes + 1> crdorn; // ornaments, in the layout of ornw::ornaments
 
   // Grace groups of the block [1..ngrace] and their notes [1..].
   int ngrace;                                              // grace groups stored
@@ -73,27 +74,25 @@ struct NoteStore {
   std::array<int, limits::maxTrills + 1> trillIp;          // its ip
   std::array<double, limits::maxTrills + 1> trillLength;   // length of the wavy line, 0 for a plain "tr"
 
-  // Shifted dots, per voice [ivx][1..ndotmv], in note order (restw bit 19 marks the notes).
+  // Shifted dots, per voice [ivx][1..ndotmv], in note order (restw::dotShift marks the notes).
   PerVoice<int> ndotmv;                                    // shifted dots of the voice in this block
   PerVoiceList<double, limits::maxDotShifts> dotxshift;    // horizontal dot shift, note-head widths
   PerVoiceList<double, limits::maxDotShifts> dotyshift;    // vertical dot shift, levels; 0 when only one number was given
 
   // Shifted ornaments and caesura/breath marks of the block, one packed word each.
   int nornshift;                                                  // shifted ornaments stored
-  // ornshift: ip (0-7), ivx (8-11), ornament kind = its ornw bit (12-16), level of the
-  // chord note it is on, 0 for the main note (17-23), shift in levels + 32 (25-30).
+  // One word per shifted ornament, fields ornshift:: of notewords.h.
   std::array<std::uint32_t, limits::maxOrnamentShifts + 1> ornshift;
   int ncaesura;                                                   // caesura and breath marks stored
-  // caesura: ivx + 16 ip (0-12), given level + 32 (13-18), given horizontal shift x 10 + 128
-  // (19-26), each 0 when not given; bit 27 a breath mark.
+  // One word per caesura or breath mark, fields caesura:: of notewords.h.
   std::array<std::uint32_t, limits::maxCaesuras + 1> caesura;
 
-  // User-defined shifts, per voice [ivx][1..nushift] (restw bits 15 to 17 mark the notes).
+  // User-defined shifts, per voice [ivx][1..nushift] (restw::userShiftS, groupShiftStart and groupShiftEnd mark the notes).
   PerVoice<int> nushift;                                   // user-defined shifts of the voice in this block
   PerVoiceList<double, limits::maxUserShifts> ushift;      // shift amount, points
 
-  // Single user-defined shifts, per voice [ivx][1..nsingle] (ornw bit 26 of the note after
-  // the shift, or restw bit 18 of the note before it at a bar line or voice end).
+  // Single user-defined shifts, per voice [ivx][1..nsingle] (ornw::shiftBefore of the note after
+  // the shift, or restw::shiftAfter of the note before it at a bar line or voice end).
   PerVoice<int> nsingle;                                       // single shifts of the voice in this block
   PerVoiceList<double, limits::maxSingleShifts> singleShift;   // shift amount, points
   PerVoiceList<double, limits::maxSingleShifts> singleTime;    // where it stands, ticks from the block start

@@ -94,9 +94,9 @@ struct ScoreCommands {
 
   // Carried from the end of one block to voice 1's first note of the next:
   // marks read after voice 1's last note (key change, volta start and end).
-  bool carryKey;        // beamw bit 28, with the key below
+  bool carryKey;        // beamw::keyChange, with the key below
   int carryKeyValue;    // the key it brings
-  std::uint32_t carryVoltaBits;  // slurw bits 7, 9 and 10 as they were set
+  std::uint32_t carryVoltaBits;  // slurw::voltaStart, 9 and 10 as they were set
 
   // The block just read.
   char blockEndSymbol;   // the letter after an "R" that followed voice 1's last note, 'E' when none

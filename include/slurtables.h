@@ -3,7 +3,7 @@
 // writer.  A record waits in the table until its slur is closed, so the
 // tables live for the whole pass and a slur may close in a later block.
 // Records are 1-based, in input order.  The words are written and read
-// only through input::setbits / input::getbits.
+// only through base::setbits / base::getbits.
 //
 // slurtag:   bit 0 (reader only) the record waits for the level of the next
 //            note ("(" before its note); bits 3-10 ip; bit 11 the record

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
+#include "base/bit_fields.h"
+#include "notewords.h"
 #include "tex/note_helpers.h"
 
 namespace bar {
@@ -18,7 +19,7 @@ std::string accidentalName(int code) {
     case 6: return "dsh";
     default: break;
   }
-  driver::consoleOut("bad accidental: " + std::to_string(code));
+  base::consoleOut("bad accidental: " + std::to_string(code));
   return "";
 }
 
@@ -26,7 +27,7 @@ std::string accidentalName(int code) {
 // d the shift in note-head widths with two decimals; a vertical shift moves
 // only the sign, not the note.
 std::string accidentalText(int h, int v, std::uint32_t code, int level, int middleLine, bool cautionary) {
-  std::string name = accidentalName(input::getbits(code, 3, 0));
+  std::string name = accidentalName(base::getbits(code, accw::accidental));
   if (name.empty()) return "";
   std::string text = "\\";
   if (h != 0) {
@@ -35,7 +36,7 @@ std::string accidentalText(int h, int v, std::uint32_t code, int level, int midd
     text += d >= 1.0 ? fmt::fixedReal(d, 4, 2) : fmt::fixedReal(d, 3, 2);
     text += "}{\\";
   }
-  if (input::testbit(code, 3)) text += "big";
+  if (base::testbit(code, accw::accidentalFits)) text += "big";
   if (cautionary) text += "c";
   text += name;
   std::string pitch = tex::noteLetter(v != 0 ? level + v - 32 : level, middleLine);

@@ -7,7 +7,7 @@
 
 namespace bar {
 
-// The macro name of an accidental code (accw bits 0-2, or crdat bits 20-22):
+// The macro name of an accidental code (accw::accidental, or crdat::accidental):
 // 1 "fl", 2 "sh", 3 "na", 5 "dfl", 6 "dsh".  Any other code prints
 // "bad accidental:" and the code on the console and gives "".
 std::string accidentalName(int code);
@@ -16,7 +16,7 @@ std::string accidentalName(int code);
 //   h       horizontal shift in twentieths of a note-head width (field - 107,
 //           0 for none); negative moves it left, through "\loffset{...}{...}"
 //   v       vertical shift field (value + 32), 0 for none
-//   code    a word in the layout of accw: bits 0-2 the code, bit 3 the big form
+//   code    a word in the layout of accw: accw::accidental the code, accw::accidentalFits the big form
 //   level   the note's own level (its pitch), middleLine the staff's middle line
 //   cautionary  the "c" option: the cautionary form
 // Empty for a bad code.  Moves tex::lastOctave like every pitch letter.

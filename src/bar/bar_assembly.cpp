@@ -5,10 +5,12 @@
 #include <string>
 
 #include "bar/beam_groups.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
+#include "base/index.h"
 #include "layout/spacing.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "setup.h"
 
 BarAssembly barasm;
@@ -43,19 +45,19 @@ void resetBarAssemblyBar() {
 
 namespace bar {
 
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 constexpr double tol = 0.001;     // every comparison of times allows this much
 constexpr double noMore = 1000.0; // next time of a voice that has no further note in the bar
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 void refuseCapacity(const std::string& what, int limit) {
-  driver::msgout("Too many " + what + " (limit is " + std::to_string(limit) + ")!");
-  driver::msgout("The bar is bar " + std::to_string(barasm.frame.shownBar) + ".");
-  driver::errstop();
+  base::msgout("Too many " + what + " (limit is " + std::to_string(limit) + ")!");
+  base::msgout("The bar is bar " + std::to_string(barasm.frame.shownBar) + ".");
+  base::errstop();
 }
 
 BeatGrouping beatGrouping(int numerator, int denominator) {
@@ -75,7 +77,7 @@ double groupSpace(int g) {
   return squeezedSpace(barasm.grpstep[at(g)] / sqz, barasm.frame.eonk, barasm.frame.spacemul) * sqz;
 }
 
-int eventOf(int ivx, int ip) { return getbits(notes.beamw[at(ivx)][at(ip)], 8, 0); }
+int eventOf(int ivx, int ip) { return getbits(notes.beamw[at(ivx)][at(ip)], beamw::eventIndex); }
 
 // The bar ends one full bar per bar of the block after the block start,
 // shifted by the pickup when the block opens with one; it starts its own
@@ -83,7 +85,7 @@ int eventOf(int ivx, int ip) { return getbits(notes.beamw[at(ivx)][at(ip)], 8, 0
 static void startBar(const BarFrame& f) {
   if (f.barInBlock < 1 || f.barInBlock > maxBarsPerBlock || f.beats.nseg < 1 || f.beats.meterclass < 1 ||
       f.beats.meterclass > 3 || f.lenbar < 1 || f.fullBar < f.lenbar)
-    driver::internalError("Bar assembly called for bar " + std::to_string(f.barInBlock) +
+    base::internalError("Bar assembly called for bar " + std::to_string(f.barInBlock) +
                           " of a block with no bar length or beat grouping");
   double full = f.fullBar;
   barasm.barEnd = full * f.barInBlock + f.lenbar0 - (f.lenbar0 >= 1 ? full : 0.0);
@@ -133,17 +135,17 @@ static void trackXtuplet(int ivx, int ip, double time) {
   }
 }
 
-// Where a "j" forced beam begins or ends (restw bit 24 or 30), a new spacing
-// group must start: the mark (restw bit 29) goes on the earliest event at
+// Where a "j" forced beam begins or ends (restw::beamJumpStart or afterJumpBeam), a new spacing
+// group must start: the mark (restw::groupStart) goes on the earliest event at
 // that time.
 static void markJumpBeam(int j) {
   int ivx = barasm.evvoice[at(j)];
   std::uint32_t rw = notes.restw[at(ivx)][at(barasm.evnote[at(j)])];
-  if (!testbit(rw, 24) && !testbit(rw, 30)) return;
+  if (!testbit(rw, restw::beamJumpStart) && !testbit(rw, restw::afterJumpBeam)) return;
   int k = j;
   if (ivx != 1)
     while (k > 1 && barasm.evtime[at(k - 1)] + tol >= barasm.evtime[at(j)]) --k;
-  setbit(notes.restw[at(barasm.evvoice[at(k)])][at(barasm.evnote[at(k)])], 29);
+  setbit(notes.restw[at(barasm.evvoice[at(k)])][at(barasm.evnote[at(k)])], restw::groupStart);
 }
 
 static void appendEvent(int ivx, int ip, double time) {
@@ -212,14 +214,14 @@ static double squeezeAt(int j, double t) {
 
 // Marks on event e that end the group before it: a group start, or in
 // voice 1 a mid-bar repeat, double bar, bar-line "D" option, key change or
-// segno.  A clef change (slurw bit 15) is handled apart.
+// segno.  A clef change (slurw::clefEntry) is handled apart.
 static bool groupMark(int e) {
   std::size_t v = at(barasm.evvoice[at(e)]), p = at(barasm.evnote[at(e)]);
-  if (testbit(notes.restw[v][p], 29)) return true;
+  if (testbit(notes.restw[v][p], restw::groupStart)) return true;
   if (v != 1) return false;
   std::uint32_t sw = notes.slurw[v][p];
-  return testbit(sw, 5) || testbit(sw, 6) || testbit(sw, 8) || testbit(sw, 26) || testbit(notes.beamw[v][p], 28) ||
-         testbit(notes.ornw[v][p], 4);
+  return testbit(sw, slurw::leftRepeat) || testbit(sw, slurw::rightRepeat) || testbit(sw, slurw::doubleBar) || testbit(sw, slurw::heavyDoubleBar) || testbit(notes.beamw[v][p], beamw::keyChange) ||
+         testbit(notes.ornw[v][p], ornw::segno);
 }
 
 static std::uint32_t& slurwOf(int j) { return notes.slurw[at(barasm.evvoice[at(j)])][at(barasm.evnote[at(j)])]; }
@@ -233,7 +235,7 @@ static int endBeforeClefSlice(int g, int m, int e) {
   int i = m;
   while (i >= 1 && barasm.evstep[at(i)] <= tol) --i;
   int first = i >= barasm.grpfirst[at(g)] ? i + 1 : barasm.grpfirst[at(g)];
-  input::clearbit(slurwOf(e), 15);
+  base::clearbit(slurwOf(e), 15);
   setbit(slurwOf(first), 15);
   if (i >= barasm.grpfirst[at(g)]) return i;
   return groupMark(e) ? m : 0;
@@ -330,10 +332,10 @@ static void placeNotes() {
   }
 }
 
-// The bar writer goes from a note to its event through beamw bits 0-7.
+// The bar writer goes from a note to its event through beamw::eventIndex.
 static void storeEventIndices() {
   for (int j = 1; j <= barasm.nev; ++j)
-    input::setbits(notes.beamw[at(barasm.evvoice[at(j)])][at(barasm.evnote[at(j)])], 8, 0, j);
+    base::setbits(notes.beamw[at(barasm.evvoice[at(j)])][at(barasm.evnote[at(j)])], beamw::eventIndex, j);
 }
 
 // Steps: the bar and its voices; events (with the xtuplet beams and group

@@ -12,8 +12,8 @@ namespace bar {
 // the bar's clef table (barclefs) must already hold its clef changes, as the
 // stem side of a one-voice beam reads the middle line there.
 // reads: notes, setup.nv, barclefs, run.texon;
-// writes: barasm (everything), notes.beamw bits 0-7 (event index), notes.restw
-// bit 29 (group starts), notes.slurw bit 15 (moved to its group's first note),
+// writes: barasm (everything), beamw::eventIndex, restw::groupStart (group
+// starts), slurw::clefEntry (moved to its group's first note),
 // the beam fields copied from a leading rest, notes.fb* (xtuplet beams added,
 // the bar's forced beams consumed)
 void assemble(const BarFrame& frame);
@@ -32,7 +32,7 @@ double squeezedSpace(double t, double eonk, double spacemul);
 // Space per step of group g of the bar: squeezedSpace(grpstep / grpsqz) x grpsqz.
 double groupSpace(int g);
 
-// Event index of note ip of voice ivx in the bar, from beamw bits 0-7.
+// Event index of note ip of voice ivx in the bar, from beamw::eventIndex.
 int eventOf(int ivx, int ip);
 
 }  // namespace bar

@@ -12,16 +12,18 @@
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
+#include "base/index.h"
 #include "beamstate.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
+#include "base/bit_fields.h"
 #include "input/clefs.h"
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "secondpass.h"
@@ -49,12 +51,12 @@ void resetBarWriterBar() {
 
 namespace bar {
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 constexpr double tol = 0.001;  // every comparison of times allows this much
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
 static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
@@ -62,8 +64,8 @@ static std::uint32_t slurw(int ivx, int ip) { return notes.slurw[at(ivx)][at(ip)
 static std::uint32_t restw(int ivx, int ip) { return notes.restw[at(ivx)][at(ip)]; }
 static std::uint32_t ornw(int ivx, int ip) { return notes.ornw[at(ivx)][at(ip)]; }
 static int notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
-static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), 0); }
-static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), 10); }
+static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
+static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), beamw::chordMain); }
 
 static int firstOf(int ivx) { return barasm.firstNote[at(ivx)]; }
 static int lastOf(int ivx) { return barasm.lastNote[at(ivx)]; }
@@ -75,13 +77,13 @@ static int eventVoice(int j) { return barasm.evvoice[at(j)]; }
 static int staffOfVoice(int ivx) {
   int iv = ivx >= 1 && ivx <= limits::maxVoices ? barasm.staffOf[at(ivx)] : 0;
   if (iv >= 1) return iv;
-  driver::msgout("Trouble finding iv!, ivx,nvmx,ivmx:");
+  base::msgout("Trouble finding iv!, ivx,nvmx,ivmx:");
   std::string values = std::to_string(ivx);
   for (int k = 1; k <= setup.nv; ++k)
     values += " " + std::to_string(notes.nvmx[at(k)]) + " " + std::to_string(notes.ivmx[at(k)][1]) + " " +
               std::to_string(notes.ivmx[at(k)][2]);
-  driver::msgout(values);
-  driver::errstop();
+  base::msgout(values);
+  base::errstop();
 }
 
 static double timeOf(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
@@ -106,40 +108,40 @@ static bool inBeam(int ivx, int ip) {
 // A rest of a full bar is centred in its bar at the next bar line, unless it
 // is blank, not to be centred ("o"), or stands in a pickup bar.
 static bool isWholeBarRest(int ivx, int ip) {
-  if (!isRest(ivx, ip) || testbit(slurw(ivx, ip), 29) || testbit(restw(ivx, ip), 25)) return false;
+  if (!isRest(ivx, ip) || testbit(slurw(ivx, ip), slurw::blankRest) || testbit(restw(ivx, ip), restw::restNotCentred)) return false;
   if (notedur(ivx, ip) != barasm.frame.fullBar) return false;
   return !(barasm.frame.barInBlock == 1 && barasm.frame.lenbar0 > 0);
 }
 
-// The ornament bits of ornw: 0-21 but the segno's (4).
-constexpr std::uint32_t ornamentBits = ((1u << 22) - 1) & ~(1u << 4);
-constexpr std::uint32_t fermataBits = (1u << 10) | (1u << 14);
+// The ornaments of a note but the segno, which its own writer sets.
+constexpr std::uint32_t ornamentBits = base::maskOf(ornw::ornaments) & ~base::maskOf(ornw::segno);
+constexpr std::uint32_t fermataBits = base::maskOf(ornw::fermata) | base::maskOf(ornw::fermataBelow);
 
 // What a note needs that zub cannot write yet, or nullptr.  A fermata on a
 // whole-bar rest is written with the rest itself.
 static const char* unsupportedNeed(int ivx, int ip) {
   std::uint32_t bw = beamw(ivx, ip), sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
-  if (testbit(bw, 10)) {
+  if (testbit(bw, beamw::chordMain)) {
     int first = 0, last = 0;
     findChord(ivx, ip, first, last);
     for (int k = first; k <= last; ++k) {
       if (notes.crdorn[at(k)] != 0) return "ornaments";
-      if (testbit(notes.crdat[at(k)], 25)) return "arpeggios";
-      if (testbit(notes.crdat[at(k)], 26)) return "shifted dots";
+      if (testbit(notes.crdat[at(k)], crdat::arpeggio)) return "arpeggios";
+      if (testbit(notes.crdat[at(k)], crdat::dotShift)) return "shifted dots";
     }
   }
-  if (testbit(sw, 0) || testbit(ow, 24)) return "slurs and ties";
-  if (testbit(sw, 4) || testbit(bw, 29) || testbit(bw, 31)) return "grace notes";
-  if (testbit(rw, 26)) return "dynamic marks";
-  if (notedur(ivx, ip) == 0 || testbit(rw, 28)) return "xtuplets";
-  if (testbit(ow, 27)) return "arpeggios";
-  if (testbit(ow, 28)) return "caesuras and breath marks";
-  if (testbit(ow, 4)) return "segno signs";
+  if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
+  if (testbit(sw, slurw::grace) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
+  if (testbit(rw, restw::dynamic)) return "dynamic marks";
+  if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
+  if (testbit(ow, ornw::arpeggio)) return "arpeggios";
+  if (testbit(ow, ornw::caesura)) return "caesuras and breath marks";
+  if (testbit(ow, ornw::segno)) return "segno signs";
   std::uint32_t orn = ow & ornamentBits;
   if (isWholeBarRest(ivx, ip)) orn &= ~fermataBits;
   if (orn != 0) return "ornaments";
-  if (testbit(rw, 19)) return "shifted dots";
-  if (testbit(rw, 15) || testbit(rw, 16) || testbit(rw, 17) || testbit(rw, 18) || testbit(ow, 26))
+  if (testbit(rw, restw::dotShift)) return "shifted dots";
+  if (testbit(rw, restw::userShiftS) || testbit(rw, restw::groupShiftStart) || testbit(rw, restw::groupShiftEnd) || testbit(rw, restw::shiftAfter) || testbit(ow, ornw::shiftBefore))
     return "user-defined shifts";
   return nullptr;
 }
@@ -149,9 +151,9 @@ static const char* unsupportedNeed(int ivx, int ip) {
 static void refuseUnsupported() {
   for (int j = 1; j <= barasm.nev; ++j) {
     if (const char* what = unsupportedNeed(eventVoice(j), eventNote(j))) {
-      driver::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
+      base::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
                      std::to_string(barasm.frame.shownBar) + ")!");
-      driver::errstop();
+      base::errstop();
     }
   }
 }
@@ -202,7 +204,7 @@ double eskb4(int ip, int ivx, int j, int g, double repeatTime) {
     r += stepSpace(step) * std::round((t - barasm.grptime[at(h)]) / step);
     t = std::round(barasm.grptime[at(h)]);
   }
-  driver::internalError("Problem in eskb4.  Send files to Dr. Kep");
+  base::internalError("Problem in eskb4.  Send files to Dr. Kep");
 }
 
 // The grace group that stands before note ip (or after the note before it),
@@ -224,7 +226,7 @@ static void spacePass(int g, bool clefGroup) {
     int ivx = eventVoice(j), ip = eventNote(j);
     int iv = staffOfVoice(ivx);
     double w = records.headwidth;
-    double a = cmds.accwidth * (testbit(ornw(ivx, ip), 31) ? 1.4 : 1.0);
+    double a = cmds.accwidth * (testbit(ornw(ivx, ip), ornw::cautionary) ? 1.4 : 1.0);
     double time = barasm.evtime[at(j)];
     bool first = ip == firstOf(ivx);
     int prev = ip - 1;
@@ -241,37 +243,37 @@ static void spacePass(int g, bool clefGroup) {
     if (chord) {
       char side = barwr.spaceInBeam[v] ? barasm.beamside[v][at(sb)] : stemOf(ivx, ip);
       co = prepareChord(ivx, ip, side, false);
-      Cc = getbits(aw, 3, 0) != 0 && !testbit(aw, 17);
+      Cc = getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden);
       int first = 0, last = 0;
       findChord(ivx, ip, first, last);
       for (int k = first; k <= last; ++k)
-        if (testbit(notes.crdat[at(k)], 19) && !testbit(notes.crdat[at(k)], 27)) Cc = true;
+        if (testbit(notes.crdat[at(k)], crdat::hasAccidental) && !testbit(notes.crdat[at(k)], crdat::accidentalHidden)) Cc = true;
     }
     if (barwr.spaceInBeam[v] && sb <= barasm.nbeam[v] && ip == barasm.beamlast[v][at(sb)]) {
       ++barwr.spaceBeam[v];
       barwr.spaceInBeam[v] = false;
     }
 
-    bool accidental = !chord && getbits(aw, 3, 0) != 0 && !testbit(aw, 17);
-    bool A = accidental || testbit(ow, 0);
-    bool R = testbit(ow, 27);
-    bool graceBefore = testbit(sw, 4) && !testbit(beamw(ivx, ip), 29) && !testbit(beamw(ivx, ip), 31);
-    bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), 29) || testbit(beamw(ivx, prev), 31));
+    bool accidental = !chord && getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden);
+    bool A = accidental || testbit(ow, ornw::leftParen);
+    bool R = testbit(ow, ornw::arpeggio);
+    bool graceBefore = testbit(sw, slurw::grace) && !testbit(beamw(ivx, ip), beamw::graceAfter) && !testbit(beamw(ivx, ip), beamw::graceAfterW);
+    bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), beamw::graceAfter) || testbit(beamw(ivx, prev), beamw::graceAfterW));
     bool G = graceBefore || graceAfterPrev;
-    bool K = clefGroup && testbit(sw, 11);
+    bool K = clefGroup && testbit(sw, slurw::clefChange);
     bool P = false, D = false, E = false;
     if (!first) {
       double d = evdurOf(ivx, prev);
       P = (!isRest(ivx, prev) && d > tol && d < 16 - tol && stemOf(ivx, prev) == 'u' && !inBeam(ivx, prev)) ||
-          testbit(ornw(ivx, prev), 13);
+          testbit(ornw(ivx, prev), ornw::rightParen);
       D = tex::isDotted(ivx, prev);
-      E = testbit(restw(ivx, prev), 20);
+      E = testbit(restw(ivx, prev), restw::headsRight);
     }
     if (ivx == 1) {
-      if (testbit(sw, 5) || testbit(sw, 6)) barwr.repeatTime = time;
-      if (testbit(beamw(ivx, ip), 28)) barwr.keyChangeTime = time;
+      if (testbit(sw, slurw::leftRepeat) || testbit(sw, slurw::rightRepeat)) barwr.repeatTime = time;
+      if (testbit(beamw(ivx, ip), beamw::keyChange)) barwr.keyChangeTime = time;
     }
-    bool needed = testbit(rw, 27) || testbit(ow, 26) || testbit(rw, 21) || E || G || A || K || P || D || R || Cc;
+    bool needed = testbit(rw, restw::headsLeft) || testbit(ow, ornw::shiftBefore) || testbit(rw, restw::roomBefore) || E || G || A || K || P || D || R || Cc;
     if (!needed) continue;
 
     bool atRepeat = barwr.repeatTime >= 0 && std::fabs(time - barwr.repeatTime) < tol;
@@ -281,7 +283,7 @@ static void spacePass(int g, bool clefGroup) {
     double graceSpace = 0.0;
     if (G) {
       int k = graceGroupOf(ivx, ip, !graceBefore);
-      if (k == 0) driver::internalError("Problem finding grace index in makeabar");
+      if (k == 0) base::internalError("Problem finding grace index in makeabar");
       int n = notes.grn[at(k)];
       int first1 = notes.grfirst[at(k)];
       double s = n;
@@ -315,21 +317,21 @@ static void spacePass(int g, bool clefGroup) {
     // How far the accidental stands left of its note.
     double s = 0.0;
     if (chord) {
-      s = std::max(testbit(rw, 27) ? w : 0.0, co * 0.05 * w);
+      s = std::max(testbit(rw, restw::headsLeft) ? w : 0.0, co * 0.05 * w);
     } else if (A) {
-      int f = static_cast<int>(getbits(aw, 7, 10));
+      int f = static_cast<int>(getbits(aw, accw::accidentalHShift));
       int u = f > 0 && f < 108 ? 107 - f : 0;
-      if (testbit(beamw(ivx, ip), 8)) u = std::max(u, 20);
+      if (testbit(beamw(ivx, ip), beamw::headLeft)) u = std::max(u, 20);
       s = u * 0.05 * w;
     }
     double total = need + s;
     if (G) graceSpace += s;
     if (K) barwr.clefSpace[at(iv)] += s;
-    if (!first && testbit(restw(ivx, prev), 27) && !isChord(ivx, prev)) total -= w;
+    if (!first && testbit(restw(ivx, prev), restw::headsLeft) && !isChord(ivx, prev)) total -= w;
 
     double t = total + ((A || Cc) ? cmds.accfit * w : 0.0);
     if (t < room * pts) {
-      if (accidental) input::setbit(notes.accw[at(ivx)][at(ip)], 3);
+      if (accidental) base::setbit(notes.accw[at(ivx)][at(ip)], accw::accidentalFits);
     } else {
       double x = total + ((A || Cc) ? a * w : 0.0);
       if (x > room * pts) addask(time, x, room);
@@ -355,9 +357,9 @@ static void writeMidBarLine(int g) {
   if (eventVoice(j) != 1) return;
   int ip = eventNote(j);
   std::uint32_t sw = slurw(1, ip);
-  bool left = testbit(sw, 5), right = testbit(sw, 6), dbl = testbit(sw, 8);
-  if (!left && !right && !dbl && !testbit(sw, 26)) return;
-  if (!left && !right && !dbl) driver::internalError("Unexpected mid-bar repeat command R*");
+  bool left = testbit(sw, slurw::leftRepeat), right = testbit(sw, slurw::rightRepeat), dbl = testbit(sw, slurw::doubleBar);
+  if (!left && !right && !dbl && !testbit(sw, slurw::heavyDoubleBar)) return;
+  if (!left && !right && !dbl) base::internalError("Unexpected mid-bar repeat command R*");
   double hw = records.headwidth;
   tex::writeLine("\\advance\\barno-1%");
   if (left && right) {
@@ -374,14 +376,14 @@ static void writeMidBarLine(int g) {
   }
   sp.roomSum -= records.barspace;
   int key = sp.key;
-  if (testbit(beamw(1, ip), 28) && midBarKey(sp.ibarcnt, key)) {
+  if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
   }
 }
 
-// A clef change at a note inside the bar (slurw bit 11; the driver has
+// A clef change at a note inside the bar (slurw::clefChange; the driver has
 // already taken those at the bar start) holds from the note's time on.  The
 // entries of a staff stay in time order, whichever voice changes the clef.
 void noteClefChanges(int barInBlock) {
@@ -393,12 +395,12 @@ void noteClefChanges(int barInBlock) {
       double time = 0.0;
       for (int ip = first; ip <= last; time += notedur(ivx, ip), ++ip) {
         std::uint32_t sw = slurw(ivx, ip);
-        if (!testbit(sw, 11)) continue;
+        if (!testbit(sw, slurw::clefChange)) continue;
         int& c = barclefs.count[at(iv)];
         if (c == maxClefChangesPerBar) {
-          driver::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
+          base::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
                          std::to_string(maxClefChangesPerBar - 1) + ")!");
-          driver::errstop();
+          base::errstop();
         }
         int e = ++c;
         auto& times = barclefs.time[at(iv)];
@@ -408,7 +410,7 @@ void noteClefChanges(int barInBlock) {
           levels[at(e)] = levels[at(e - 1)];
         }
         times[at(e)] = time;
-        levels[at(e)] = input::clefMiddleLevel(getbits(sw, 3, 12));
+        levels[at(e)] = input::clefMiddleLevel(getbits(sw, slurw::clefNumber));
       }
     }
   }
@@ -421,9 +423,9 @@ static void writeGroupClefs(int g) {
   for (int j = barasm.grpfirst[at(g)]; j <= barasm.grplast[at(g)]; ++j) {
     int ivx = eventVoice(j), ip = eventNote(j);
     std::uint32_t sw = slurw(ivx, ip);
-    if (!testbit(sw, 11)) continue;
+    if (!testbit(sw, slurw::clefChange)) continue;
     int iv = staffOfVoice(ivx);
-    sp.clefs[at(iv - 1)] = input::clefLetterOf(getbits(sw, 3, 12));
+    sp.clefs[at(iv - 1)] = input::clefLetterOf(getbits(sw, slurw::clefNumber));
     tex::wsclef(iv, sp.clefs);
   }
   tex::writeLine("\\zubnewclefs");
@@ -460,17 +462,17 @@ static void writeLiteral(int ivx, int ip) {
     }
     return;
   }
-  driver::internalError("Problem finding index for literal string");
+  base::internalError("Problem finding index for literal string");
 }
 
 // A shortened stem (the "S" option): MusiXTeX's stem length for this note,
 // back to the normal length at the note after one.
 static void writeStemLength(int ivx, int ip) {
   std::uint32_t aw = accw(ivx, ip);
-  if (testbit(aw, 27)) {
-    int k = static_cast<int>(getbits(aw, 3, 28));
+  if (testbit(aw, accw::stemShrink)) {
+    int k = getbits(aw, accw::stemShrinkIndex);
     tex::addstr("\\stemlength{" + fmt::fixedReal(4.66 - (k + 1) * 0.5 * 0.667, 4, 2) + "}");
-  } else if (ip > 1 && testbit(accw(ivx, ip - 1), 27)) {
+  } else if (ip > 1 && testbit(accw(ivx, ip - 1), accw::stemShrink)) {
     tex::addstr("\\stemlength{4.66}");
   }
 }
@@ -501,13 +503,13 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       t += step;
     }
     writeAsks(ivx, g, t);
-    if (clefGroup && testbit(sw, 11)) {
+    if (clefGroup && testbit(sw, slurw::clefChange)) {
       double off = barwr.clefSpace[at(iv)];
       if (off > 0) tex::addstr("\\off{-" + offPoints(off) + "pt}");
       tex::addstr(tex::clefsign(sw));
       if (off > 0) tex::addstr("\\off{" + offPoints(off) + "pt}");
     }
-    if (testbit(sw, 16)) writeLiteral(ivx, ip);
+    if (testbit(sw, slurw::literalTex)) writeLiteral(ivx, ip);
     int middle = tex::ncmid(iv, barasm.evtime[at(j)]);
     int voices = notes.nvmx[at(iv)];
     std::size_t v = at(ivx);
@@ -517,14 +519,14 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     // rest of the group is all the start writes for its note.
     int ib = barwr.curBeam[v];
     bool justStarted = false;
-    if (ib <= barasm.nbeam[v] && (ip == barasm.beamfirst[v][at(ib)] || testbit(aw, 21))) {
-      if (testbit(restw(ivx, ip), 24)) {
+    if (ib <= barasm.nbeam[v] && (ip == barasm.beamfirst[v][at(ib)] || testbit(aw, accw::beamRestart))) {
+      if (testbit(restw(ivx, ip), restw::beamJumpStart)) {
         marks::pickUpJumpedBeam(ivx);
         barwr.inBeam[v] = true;
       } else {
         std::string start = marks::writeBeamStart(ivx, ip, ib, marks::BracketSpacing{0.0, 0.0, 0});
-        if (testbit(bw, 8)) start = "\\loff{" + start + "}";
-        else if (testbit(bw, 9)) start = "\\roff{" + start + "}";
+        if (testbit(bw, beamw::headLeft)) start = "\\loff{" + start + "}";
+        else if (testbit(bw, beamw::headRight)) start = "\\roff{" + start + "}";
         tex::addstr(start);
         if (beams.beamState[v] == 1 || beams.beamState[v] == 2) {
           t += step;
@@ -544,22 +546,22 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     // A fermata on a whole-bar rest goes with the rest to the next bar line.
     std::uint32_t ow = ornw(ivx, ip);
     bool wholeBar = isWholeBarRest(ivx, ip);
-    if (wholeBar && (testbit(ow, 10) || testbit(ow, 14))) barwr.restFermata[at(ivx)] = true;
+    if (wholeBar && (testbit(ow, ornw::fermata) || testbit(ow, ornw::fermataBelow))) barwr.restFermata[at(ivx)] = true;
 
     // The note's accidental, with its shifts; a head shifted left takes it along.
-    if (getbits(aw, 3, 0) != 0 && !testbit(aw, 17)) {
-      int field = getbits(aw, 7, 10);
+    if (getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden)) {
+      int field = getbits(aw, accw::accidentalHShift);
       int h = field != 0 ? field - 107 : 0;
-      if (testbit(bw, 8) && !chord) h -= 20;
-      tex::addstr(accidentalText(h, getbits(aw, 6, 4), aw, notes.nolev[v][at(ip)], middle, testbit(ow, 31)));
+      if (testbit(bw, beamw::headLeft) && !chord) h -= 20;
+      tex::addstr(accidentalText(h, getbits(aw, accw::accidentalVShift), aw, notes.nolev[v][at(ip)], middle, testbit(ow, ornw::cautionary)));
     }
     writeStemLength(ivx, ip);
 
     std::string text;
     if (barwr.inBeam[v]) {
-      if (ip == barasm.beamlast[v][at(ib)] || testbit(aw, 20)) {
+      if (ip == barasm.beamlast[v][at(ib)] || testbit(aw, accw::beamBreak)) {
         text = marks::beamend(ivx, ip, ib);
-        if (!testbit(aw, 20)) {
+        if (!testbit(aw, accw::beamBreak)) {
           marks::endBeamGroup(ivx);
           ++barwr.curBeam[v];
           barwr.inBeam[v] = false;
@@ -578,8 +580,8 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       text = marks::writenote(ivx, ip, middle, voices, setup.nv);
     }
     if (!text.empty()) {
-      if (testbit(bw, 8)) text = "\\loff{" + text + "}";
-      else if (testbit(bw, 9)) text = "\\roff{" + text + "}";
+      if (testbit(bw, beamw::headLeft)) text = "\\loff{" + text + "}";
+      else if (testbit(bw, beamw::headRight)) text = "\\roff{" + text + "}";
       tex::addstr(text);
     }
     t += step;
@@ -592,7 +594,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
 static double roomAfterLastNote(int ivx, int ip) {
   if (isWholeBarRest(ivx, ip)) return 0.0;
   double r = 0.0;
-  if (testbit(restw(ivx, ip), 20)) r = 1.0;
+  if (testbit(restw(ivx, ip), restw::headsRight)) r = 1.0;
   if (tex::isDotted(ivx, ip)) r = std::max(r, 0.7);
   if (!isRest(ivx, ip) && notedur(ivx, ip) < 16 && stemOf(ivx, ip) == 'u' && !inBeam(ivx, ip))
     r = std::max(r, 0.5);
@@ -690,7 +692,7 @@ void makeabar(const BarWriteFrame& f) {
   for (int g = 1; g <= barasm.ngrp; ++g) {
     sp.barEndFlag = false;
     int j1 = barasm.grpfirst[at(g)];
-    bool clefGroup = testbit(slurw(eventVoice(j1), eventNote(j1)), 15);
+    bool clefGroup = testbit(slurw(eventVoice(j1), eventNote(j1)), slurw::clefEntry);
     if (clefGroup) writeGroupClefs(g);
     tex::flushOutbuf();
     tex::addstr("\\pnotes{" + sectionSpace(groupSpace(g)) + "}");

@@ -24,7 +24,7 @@ void noteClefChanges(int barInBlock);
 // Writes the bar assembled in barasm.
 // reads: barasm, notes, barclefs, literals, setup, records, score, sp.ptsPerUnit;
 // writes: the output line and working copy, barasm.wholerest, barwr,
-// notes.accw bit 3; sp.fixedSum, sp.roomSum, sp.sysAsk (extra-space requests
+// notes.accw::accidentalFits; sp.fixedSum, sp.roomSum, sp.sysAsk (extra-space requests
 // and mid-bar bar lines), sp.clefs and sp.key (changes inside the bar), and
 // what the next bar line needs: sp.barEndFlag, sp.endRoom, sp.lastEvdur,
 // sp.afterGraceWidth/Room, sp.grpstep, sp.grpsqz

@@ -8,18 +8,20 @@
 
 #include "bar/bar_assembly.h"
 #include "barassembly.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
+#include "base/index.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 #include "tex/note_helpers.h"
 
 namespace bar {
 
-using input::getbits;
-using input::setbits;
-using input::testbit;
+using base::getbits;
+using base::setbits;
+using base::testbit;
 
 constexpr double tol = 0.001;
 constexpr int maxSlots = 48;  // 32nd-note slots of one segment that the pattern search can hold
@@ -28,7 +30,7 @@ constexpr int maxUnits = 48;  // beamable units of one voice in one bar that the
 static_assert(maxBarBeams >= limits::maxForcedBeams + maxNotesPerVoice / 2,
               "forced beams plus automatic beams of at least two notes each");
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static double noteTime(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
@@ -36,7 +38,7 @@ static double noteEnd(int ivx, int ip) {
   int j = eventOf(ivx, ip);
   return barasm.evtime[at(j)] + barasm.evdur[at(j)];
 }
-static bool isRest(int ivx, int ip) { return testbit(notes.restw[at(ivx)][at(ip)], 0); }
+static bool isRest(int ivx, int ip) { return testbit(notes.restw[at(ivx)][at(ip)], restw::rest); }
 
 int insertForcedBeam(int ivx, double start) {
   std::size_t v = at(ivx);
@@ -65,14 +67,14 @@ static void xtupletMultiplicity(int ivx, int xs, int xe) {
   std::size_t v = at(ivx);
   int n = xe - xs + 1;
   for (int q = xs; q <= xe; ++q)
-    if (testbit(notes.accw[v][at(q)], 18)) ++n;
+    if (testbit(notes.accw[v][at(q)], accw::xtupletDouble)) ++n;
   double total = dur(ivx, xe);
   int m = static_cast<int>((0.952 * std::log(n) - std::log(total / 2.0)) / 0.69315 + 13.429) - 10;
   for (int q = xs; q <= xe; ++q) {
-    if (testbit(notes.slurw[v][at(q)], 21)) continue;
-    int mq = testbit(notes.accw[v][at(q)], 18) ? m - 1 : m;
-    if (testbit(notes.accw[v][at(q)], 19)) ++mq;
-    if (q > barasm.firstNote[v] && testbit(notes.accw[v][at(q - 1)], 19)) ++mq;
+    if (testbit(notes.slurw[v][at(q)], slurw::beamMultGiven)) continue;
+    int mq = testbit(notes.accw[v][at(q)], accw::xtupletDouble) ? m - 1 : m;
+    if (testbit(notes.accw[v][at(q)], accw::xtupletF)) ++mq;
+    if (q > barasm.firstNote[v] && testbit(notes.accw[v][at(q - 1)], accw::xtupletF)) ++mq;
     barasm.beammult[v][at(q)] = mq;
   }
 }
@@ -85,14 +87,14 @@ static void multiplicities(int ivx, int i1, int i2) {
   int xs = 0;  // first member of the xtuplet being passed, 0 outside one
   for (int ip = i1; ip <= i2; ++ip) {
     std::uint32_t sw = notes.slurw[v][at(ip)];
-    if (testbit(sw, 21)) barasm.beammult[v][at(ip)] = getbits(sw, 3, 22);
+    if (testbit(sw, slurw::beamMultGiven)) barasm.beammult[v][at(ip)] = getbits(sw, slurw::beamMult);
     int d = dur(ivx, ip);
     if (d == 0) {
       if (xs == 0) xs = ip;
     } else if (xs != 0) {
       xtupletMultiplicity(ivx, xs, ip);
       xs = 0;
-    } else if (!testbit(sw, 21)) {
+    } else if (!testbit(sw, slurw::beamMultGiven)) {
       barasm.beammult[v][at(ip)] = 4 - tex::log2dur(d);
     }
   }
@@ -175,8 +177,8 @@ static std::uint32_t slotBits(int f, int l) {
 
 static void warnTiming() {
   if (!run.texon) return;
-  driver::consoleRaw("");
-  driver::msgout("Timing problem w/ forced beams");
+  base::consoleRaw("");
+  base::msgout("Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,
@@ -184,9 +186,9 @@ static void warnTiming() {
 static void handOnRestAdjustments(int ivx, int i1) {
   std::size_t v = at(ivx);
   std::uint32_t& next = notes.beamw[v][at(i1 + 1)];
-  setbits(next, 6, 11, getbits(notes.beamw[v][at(i1)], 6, 11));
-  setbits(next, 6, 17, getbits(notes.beamw[v][at(i1)], 6, 17));
-  setbits(notes.slurw[v][at(i1 + 1)], 2, 27, getbits(notes.slurw[v][at(i1)], 2, 27));
+  setbits(next, beamw::beamHeightAdjust, getbits(notes.beamw[v][at(i1)], beamw::beamHeightAdjust));
+  setbits(next, beamw::beamSlopeAdjust, getbits(notes.beamw[v][at(i1)], beamw::beamSlopeAdjust));
+  setbits(notes.slurw[v][at(i1 + 1)], slurw::beamExtraLines, getbits(notes.slurw[v][at(i1)], slurw::beamExtraLines));
 }
 
 // Forced beams that start in the bar: the first note is the one starting at
@@ -290,7 +292,7 @@ static int buildUnits(int ivx, Unit* units) {
       }
       if (ip < last && dur(ivx, ip + 1) > 0) d += dur(ivx, ++ip);
     }
-    bool beamable = !isRest(ivx, note) && d < 16 && !testbit(notes.slurw[v][at(note)], 18);
+    bool beamable = !isRest(ivx, note) && d < 16 && !testbit(notes.slurw[v][at(note)], slurw::noAutoBeam);
     units[++nu] = Unit{d, t, note, beamable};
     t += d;
   }
@@ -322,7 +324,7 @@ static bool patternApplies(int ivx, const SegmentSlots& sl, const Pattern& p, in
   int sum = 0, ip = n1;
   for (; ip <= barasm.lastNote[at(ivx)] && sum < 16; ++ip) sum += dur(ivx, ip);
   if (sum < 16) {
-    if (run.texon) driver::consoleOut("Problem in findbeam, please call Dr. Kep");
+    if (run.texon) base::consoleOut("Problem in findbeam, please call Dr. Kep");
     return false;
   }
   if (sum > 16) return false;

@@ -7,11 +7,13 @@
 #include <numeric>
 #include <string>
 
+#include "base/index.h"
+#include "notewords.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
 #include "barassembly.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
 #include "setup.h"
 #include "tex/note_helpers.h"
@@ -19,20 +21,20 @@
 
 namespace bar {
 
-using input::getbits;
-using input::setbit;
-using input::setbits;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 ChordNoteLinks chordLinks{nullptr, nullptr, nullptr, nullptr};
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
 static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
-static int chordLevel(int k) { return getbits(crdat(k), 7, 12); }
+static int chordLevel(int k) { return getbits(crdat(k), crdat::level); }
 
 static bool belongsTo(int k, int ivx, int ip) {
-  return getbits(crdat(k), 8, 0) == ip && getbits(crdat(k), 4, 8) == ivx;
+  return getbits(crdat(k), crdat::mainNote) == ip && getbits(crdat(k), crdat::voice) == ivx;
 }
 
 void findChord(int ivx, int ip, int& first, int& last) {
@@ -43,28 +45,28 @@ void findChord(int ivx, int ip, int& first, int& last) {
       break;
     }
   if (first == 0) {
-    driver::msgout("");
-    driver::internalError("Failed to find first chord note. Send source to Dr. Kep");
+    base::msgout("");
+    base::internalError("Failed to find first chord note. Send source to Dr. Kep");
   }
   last = first;
   while (last < notes.ncrd && belongsTo(last + 1, ivx, ip)) ++last;
-  if (last > limits::maxChordNotes) driver::internalError("Failed to find last chord note. Send source to Dr. Kep!");
+  if (last > limits::maxChordNotes) base::internalError("Failed to find last chord note. Send source to Dr. Kep!");
 }
 
 int chordHeadLevel(int ivx, int ip, int k) {
   int main = notes.nolev[at(ivx)][at(ip)];
-  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
   int level = chordLevel(k);
-  if ((testbit(accw, 30) && level == main - 1) || (testbit(accw, 31) && level == main + 1)) return main;
+  if ((testbit(notes.beamw[at(ivx)][at(ip)], beamw::headDown) && level == main - 1) ||
+      (testbit(notes.accw[at(ivx)][at(ip)], accw::headUp) && level == main + 1))
+    return main;
   return level;
 }
 
 // The main note's head after an exchange for a second.
 static int mainHeadLevel(int ivx, int ip) {
   int level = notes.nolev[at(ivx)][at(ip)];
-  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
-  if (testbit(accw, 30)) return level - 1;
-  if (testbit(accw, 31)) return level + 1;
+  if (testbit(notes.beamw[at(ivx)][at(ip)], beamw::headDown)) return level - 1;
+  if (testbit(notes.accw[at(ivx)][at(ip)], accw::headUp)) return level + 1;
   return level;
 }
 
@@ -140,13 +142,13 @@ static void splitAt(Outline& o, double y) {
   for (int j = 1; j <= o.n; ++j)
     if (o.level[at(j)] <= y) i = j;
   if (i == 0) {
-    driver::consoleOut("Oops2!");
-    driver::errstop();
+    base::consoleOut("Oops2!");
+    base::errstop();
   }
   if (o.level[at(i)] == y) return;
   if (o.n >= maxOutline || i + 1 > o.n + 1) {
-    driver::consoleOut("Ugh0! in crdaccs");
-    driver::errstop();
+    base::consoleOut("Ugh0! in crdaccs");
+    base::errstop();
   }
   for (int j = o.n; j > i; --j) {
     o.level[at(j + 1)] = o.level[at(j)];
@@ -183,11 +185,11 @@ struct ChordTables {
 
 // The given shift field of a listed accidental, and its store.
 static int shiftField(const ChordTables& t, const ChordAccidental& a) {
-  return a.note == 0 ? getbits(notes.accw[at(t.ivx)][at(t.ip)], 7, 10) : getbits(crdacc(a.note), 7, 20);
+  return a.note == 0 ? getbits(notes.accw[at(t.ivx)][at(t.ip)], accw::accidentalHShift) : getbits(crdacc(a.note), crdacc::accidentalHShift);
 }
 static void setShiftField(const ChordTables& t, const ChordAccidental& a, int field) {
-  if (a.note == 0) setbits(notes.accw[at(t.ivx)][at(t.ip)], 7, 10, field);
-  else setbits(crdacc(a.note), 7, 20, field);
+  if (a.note == 0) setbits(notes.accw[at(t.ivx)][at(t.ip)], accw::accidentalHShift, field);
+  else setbits(crdacc(a.note), crdacc::accidentalHShift, field);
 }
 
 static int rankOfOwner(const ChordTables& t, int owner) {
@@ -244,8 +246,8 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         if (x >= -5.35) {
           setShiftField(t, a, static_cast<int>(std::lround((x + 5.35) * 20.0)));
         } else {
-          driver::msgout("");
-          driver::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          base::msgout("");
+          base::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);
@@ -262,7 +264,6 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
 // chord notes' in table order.  A new accidental ranks one below every
 // listed one above it and pushes every listed one below it down a rank.
 static void listAccidentals(ChordTables& t) {
-  std::uint32_t accw = notes.accw[at(t.ivx)][at(t.ip)];
   t.nacc = 0;
   t.highest = -1000;
   auto add = [&](int note, int level, int code, bool autoShift) {
@@ -276,13 +277,14 @@ static void listAccidentals(ChordTables& t) {
       }
     t.highest = std::max(t.highest, level);
   };
-  int mainCode = getbits(accw, 3, 0);
-  if (mainCode != 0) add(0, notes.nolev[at(t.ivx)][at(t.ip)], mainCode, testbit(accw, 29));
+  int mainCode = getbits(notes.accw[at(t.ivx)][at(t.ip)], accw::accidental);
+  if (mainCode != 0) add(0, notes.nolev[at(t.ivx)][at(t.ip)], mainCode,
+                         testbit(notes.ornw[at(t.ivx)][at(t.ip)], ornw::accidentalAuto));
   for (int k = t.first; k <= t.last; ++k)
-    if (testbit(crdat(k), 19)) add(k, chordLevel(k), getbits(crdat(k), 3, 20), testbit(crdat(k), 29));
+    if (testbit(crdat(k), crdat::hasAccidental)) add(k, chordLevel(k), getbits(crdat(k), crdat::accidental), testbit(crdat(k), crdat::accidentalAuto));
   if (!t.keepOrder)
     for (int i = 1; i <= t.nacc; ++i)
-      if (t.acc[at(i)].note != 0) setbits(crdacc(t.acc[at(i)].note), 3, 27, std::min(t.acc[at(i)].rank, 7));
+      if (t.acc[at(i)].note != 0) setbits(crdacc(t.acc[at(i)].note), crdacc::accidentalRank, std::min(t.acc[at(i)].rank, 7));
 }
 
 // Seconds: with the stem up the upper head of each second goes right of the
@@ -291,36 +293,37 @@ static void listAccidentals(ChordTables& t) {
 // its chord note instead, since only chord notes can be shifted.  Runs once
 // per chord: the side bits it sets mark it as done.
 static void placeSeconds(const ChordTables& t, const std::array<int, chordLevels + 2>& table, char stemSide) {
-  std::uint32_t& accw = notes.accw[at(t.ivx)][at(t.ip)];
-  std::uint32_t& restw = notes.restw[at(t.ivx)][at(t.ip)];
-  if (testbit(restw, 20) || testbit(restw, 27)) return;
+  std::uint32_t& mainBeam = notes.beamw[at(t.ivx)][at(t.ip)];
+  std::uint32_t& mainAcc = notes.accw[at(t.ivx)][at(t.ip)];
+  std::uint32_t& mainRest = notes.restw[at(t.ivx)][at(t.ip)];
+  if (testbit(mainRest, restw::headsRight) || testbit(mainRest, restw::headsLeft)) return;
   if (stemSide == 'u') {
-    setbit(restw, 20);
+    setbit(mainRest, restw::headsRight);
     for (int l = 1; l < chordLevels;) {
       if (table[at(l)] == 0 || table[at(l + 1)] == 0) {
         ++l;
         continue;
       }
       if (table[at(l + 1)] > 0) {
-        setbit(crdat(table[at(l + 1)]), 24);
+        setbit(crdat(table[at(l + 1)]), crdat::headRight);
       } else {
-        setbit(accw, 30);
-        setbit(crdat(table[at(l)]), 24);
+        setbit(mainBeam, beamw::headDown);
+        setbit(crdat(table[at(l)]), crdat::headRight);
       }
       l += 2;
     }
   } else {
-    setbit(restw, 27);
+    setbit(mainRest, restw::headsLeft);
     for (int l = chordLevels; l > 1;) {
       if (table[at(l)] == 0 || table[at(l - 1)] == 0) {
         --l;
         continue;
       }
       if (table[at(l - 1)] > 0) {
-        setbit(crdat(table[at(l - 1)]), 23);
+        setbit(crdat(table[at(l - 1)]), crdat::headLeft);
       } else {
-        setbit(accw, 31);
-        setbit(crdat(table[at(l)]), 23);
+        setbit(mainAcc, accw::headUp);
+        setbit(crdat(table[at(l)]), crdat::headLeft);
       }
       l -= 2;
     }
@@ -335,13 +338,13 @@ static void startOutline(ChordTables& t) {
   o.level[1] = -1.0e9;
   o.x[1] = 0.0;
   o.owner[1] = -1;
-  if (!testbit(notes.restw[at(t.ivx)][at(t.ip)], 27)) return;
-  if (testbit(notes.beamw[at(t.ivx)][at(t.ip)], 8)) {
+  if (!testbit(notes.restw[at(t.ivx)][at(t.ip)], restw::headsLeft)) return;
+  if (testbit(notes.beamw[at(t.ivx)][at(t.ip)], beamw::headLeft)) {
     double l = mainHeadLevel(t.ivx, t.ip);
     insertBand(o, l - 1.0, l + 1.0, -1.2, -2);
   }
   for (int k = t.first; k <= t.last; ++k)
-    if (testbit(crdat(k), 23)) {
+    if (testbit(crdat(k), crdat::headLeft)) {
       double l = chordHeadLevel(t.ivx, t.ip, k);
       insertBand(o, l - 1.0, l + 1.0, -1.2, -2);
     }
@@ -349,7 +352,7 @@ static void startOutline(ChordTables& t) {
 
 static int levelIndex(int level) {
   if (level < 1 || level > chordLevels)
-    driver::internalError("Chord note level " + std::to_string(level) + " is outside the chord table (1-88)");
+    base::internalError("Chord note level " + std::to_string(level) + " is outside the chord table (1-88)");
   return level;
 }
 
@@ -364,8 +367,7 @@ int prepareChord(int ivx, int ip, char stemSide, bool store) {
   t.ivx = ivx;
   t.ip = ip;
   findChord(ivx, ip, t.first, t.last);
-  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
-  t.keepOrder = testbit(accw, 28);
+  t.keepOrder = testbit(notes.restw[at(ivx)][at(ip)], restw::accidentalsInOrder);
 
   std::array<int, chordLevels + 2> table{};
   table[at(levelIndex(notes.nolev[at(ivx)][at(ip)]))] = -1;
@@ -410,7 +412,7 @@ int prepareChord(int ivx, int ip, char stemSide, bool store) {
   double bestScore = 0.0;
   int tries = 0;
   do {
-    if (++tries > 5041) driver::internalError("Should not BEEEEEE here!");
+    if (++tries > 5041) base::internalError("Should not BEEEEEE here!");
     int unused = 0;
     double score = placeOrder(t, order, true, false, unused);
     if (tries == 1 || score < bestScore) {
@@ -437,51 +439,52 @@ static bool isPowerOfTwo(int t) { return t > 0 && (t & (t - 1)) == 0; }
 
 // A chord note is a zero-width head: "z" in place, "l" or "r" when it sits
 // on the other side of the stem, with the main note's value and dots.
-static std::string headMacro(int k, int duration, std::uint32_t accw, std::uint32_t slurw) {
+static std::string headMacro(int k, int duration, std::uint32_t mainRest, std::uint32_t mainSlur) {
   if (duration == 128) return "\\zbreve";
   std::string text = "\\";
-  text += testbit(crdat(k), 23) ? 'l' : testbit(crdat(k), 24) ? 'r' : 'z';
+  text += testbit(crdat(k), crdat::headLeft) ? 'l' : testbit(crdat(k), crdat::headRight) ? 'r' : 'z';
   text += duration < 32 ? 'q' : duration < 64 ? 'h' : 'w';
-  bool dotted = !isPowerOfTwo(duration) || testbit(accw, 27);
-  if (dotted) text += testbit(slurw, 3) && !testbit(accw, 27) ? "pp" : "p";
+  bool tupletDot = testbit(mainRest, restw::xtupletDot);
+  bool dotted = !isPowerOfTwo(duration) || tupletDot;
+  if (dotted) text += testbit(mainSlur, slurw::doubleDot) && !tupletDot ? "pp" : "p";
   return text;
 }
 
 void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
   int first = 0, last = 0;
   findChord(ivx, ip, first, last);
-  std::uint32_t accw = notes.accw[at(ivx)][at(ip)];
-  std::uint32_t slurw = notes.slurw[at(ivx)][at(ip)];
+  std::uint32_t mainRest = notes.restw[at(ivx)][at(ip)];
+  std::uint32_t mainSlur = notes.slurw[at(ivx)][at(ip)];
   int iv = barasm.staffOf[at(ivx)];
-  bool dottedMain = !isPowerOfTwo(duration) || testbit(accw, 27);
+  bool dottedMain = !isPowerOfTwo(duration) || testbit(mainRest, restw::xtupletDot);
   bool movesDots = cmds.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
   int midiNotes = 0;
   for (int k = first; k <= last; ++k) {
     int level = chordHeadLevel(ivx, ip, k);
     // Dots on a line of a two-voice staff's upper voice move out of the other voice's way.
     if (movesDots && (level - middleLine) % 2 == 0) {
-      if (!testbit(crdat(k), 26)) {
+      if (!testbit(crdat(k), crdat::dotShift)) {
         if (chordLinks.dot) chordLinks.dot(ivx, ip, k, level, -2.0, 0.0);
       } else {
-        setbits(crdacc(k), 7, 0, getbits(crdacc(k), 7, 0) - 20);
+        setbits(crdacc(k), crdacc::dotX, getbits(crdacc(k), crdacc::dotX) - 20);
       }
     }
-    if (testbit(crdat(k), 26) && chordLinks.dot)
-      chordLinks.dot(ivx, ip, k, level, (getbits(crdacc(k), 7, 0) - 64) * 0.1, (getbits(crdacc(k), 7, 7) - 64) * 0.1);
+    if (testbit(crdat(k), crdat::dotShift) && chordLinks.dot)
+      chordLinks.dot(ivx, ip, k, level, (getbits(crdacc(k), crdacc::dotX) - 64) * 0.1, (getbits(crdacc(k), crdacc::dotY) - 64) * 0.1);
     if (notes.crdorn[at(k)] != 0 && chordLinks.ornaments) chordLinks.ornaments(ivx, ip, k, level);
-    if (testbit(crdat(k), 25) && chordLinks.arpeggio) chordLinks.arpeggio(ivx, ip, k, level);
+    if (testbit(crdat(k), crdat::arpeggio) && chordLinks.arpeggio) chordLinks.arpeggio(ivx, ip, k, level);
 
     std::string text;
-    if (testbit(crdat(k), 19) && !testbit(crdat(k), 27)) {
+    if (testbit(crdat(k), crdat::hasAccidental) && !testbit(crdat(k), crdat::accidentalHidden)) {
       // The accidental stands at the chord note's own pitch, also when its
       // head traded places with the main note's.
-      int field = getbits(crdacc(k), 7, 20);
-      std::uint32_t code = static_cast<std::uint32_t>(getbits(crdat(k), 3, 20));
-      if (cmds.accfit != accfitNever) setbit(code, 3);
-      text += accidentalText(field != 0 ? field - 107 : 0, getbits(crdacc(k), 6, 14), code, chordLevel(k), middleLine,
-                             testbit(crdat(k), 31));
+      int field = getbits(crdacc(k), crdacc::accidentalHShift);
+      std::uint32_t code = static_cast<std::uint32_t>(getbits(crdat(k), crdat::accidental));
+      if (cmds.accfit != accfitNever) setbit(code, accw::accidentalFits);
+      text += accidentalText(field != 0 ? field - 107 : 0, getbits(crdacc(k), crdacc::accidentalVShift), code, chordLevel(k), middleLine,
+                             testbit(crdat(k), crdat::cautionary));
     }
-    text += headMacro(k, duration, accw, slurw);
+    text += headMacro(k, duration, mainRest, mainSlur);
     std::string pitch = tex::noteLetter(level, middleLine);
     if (pitch.size() == 1) text += ' ';
     text += pitch;
@@ -489,8 +492,8 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
 
     if (chordLinks.midiNote) {
       if (++midiNotes > 20) {
-        driver::msgout("");
-        driver::internalError("21 chord notes is too many for midi processor");
+        base::msgout("");
+        base::internalError("21 chord notes is too many for midi processor");
       }
       chordLinks.midiNote(ivx, ip, k, level);
     }

@@ -13,20 +13,20 @@ namespace bar {
 void findChord(int ivx, int ip, int& first, int& last);
 
 // The level a chord note's head is printed at: its own, or the main note's
-// when the two exchanged heads for a second (accw bit 30 or 31).
+// when the two exchanged heads for a second (beamw::headDown or accw::headUp).
 // reads: notes
 int chordHeadLevel(int ivx, int ip, int k);
 
 // Prepares the chord of main note ip of voice ivx with its stem on side
 // stemSide ('u' or 'l'):
 //   - the first time, decides which heads of seconds go to the other side of
-//     the stem (crdat bits 23/24, the main note's accw bits 30/31, restw bit
-//     20 for "u", 27 for "l");
-//   - ranks the chord's accidentals from the top (crdacc bits 27-29);
+//     the stem (crdat::headLeft/headRight, the main note's beamw::headDown or
+//     accw::headUp, restw::headsRight for "u", restw::headsLeft for "l");
+//   - ranks the chord's accidentals from the top (crdacc::accidentalRank);
 //   - places the accidentals.  With store off it returns co, how far the
 //     leftmost accidental moves left, in twentieths of a note-head width
 //     (the bar writer's space pass); with store on it writes every
-//     accidental's horizontal shift field (accw bits 10-16, crdacc bits
+//     accidental's horizontal shift field (accw::accidentalHShift, crdacc bits
 //     20-26) and returns the same co (the writing pass).
 // reads: notes; writes: the bits above
 int prepareChord(int ivx, int ip, char stemSide, bool store);
@@ -54,7 +54,7 @@ int writtenDuration(int ivx, int ip);
 struct ChordNoteLinks {
   void (*dot)(int ivx, int ip, int k, int level, double x, double y);  // a moved dot: x head widths, y levels
   void (*ornaments)(int ivx, int ip, int k, int level);  // the chord note's ornaments (crdorn not 0)
-  void (*arpeggio)(int ivx, int ip, int k, int level);   // an arpeggio ends at the chord note (crdat bit 25)
+  void (*arpeggio)(int ivx, int ip, int k, int level);   // an arpeggio ends at the chord note (crdat::arpeggio)
   void (*midiNote)(int ivx, int ip, int k, int level);   // the chord note for the MIDI collector; null when MIDI is off
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
@@ -31,6 +31,12 @@ void resetRunState() {
 }
 
 namespace driver {
+
+using base::closeLog;
+using base::consoleOut;
+using base::errstop;
+using base::msgout;
+using base::openLog;
 
 static bool fileExists(const std::string& name) {
   struct stat st;

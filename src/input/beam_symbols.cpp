@@ -3,7 +3,7 @@
 #include <string>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -11,8 +11,12 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 
 namespace input {
+
+using base::setbit;
+using base::setbits;
 
 // A new entry of the voice's forced-beam list, starting at the voice's
 // present time (the start of the next note), with no direction given.
@@ -27,16 +31,16 @@ static void openForcedBeam(int column) {
 }
 
 // Up to three signed integers: the height and slope adjustments (each
-// stored + 30 in beamw) and a third adjustment (slurw bits 27-28).
+// stored + 30 in beamw) and a third adjustment (slurw::beamExtraLines).
 static char readBeamNumber(int& numbers, char sign, int ip) {
   if (numbers == 3 || !isDigit(peekChar())) inputError(numbers == 3 ? in.iccount : in.iccount + 1, "Illegal character after [!");
   nextChar();
   char c = ' ';
   int x = signOf(sign) * readBodyInt(c);
   ++numbers;
-  if (numbers == 1) setbits(noteWord(notes.beamw, ip), 6, 11, x + 30);
-  if (numbers == 2) setbits(noteWord(notes.beamw, ip), 6, 17, x + 30);
-  if (numbers == 3) setbits(noteWord(notes.slurw, ip), 2, 27, x);
+  if (numbers == 1) setbits(noteWord(notes.beamw, ip), beamw::beamHeightAdjust, x + 30);
+  if (numbers == 2) setbits(noteWord(notes.beamw, ip), beamw::beamSlopeAdjust, x + 30);
+  if (numbers == 3) setbits(noteWord(notes.slurw, ip), slurw::beamExtraLines, x);
   return c;
 }
 
@@ -66,16 +70,16 @@ void readBeamStart() {
       case 'l':
       case 'f': notes.fbdir[v][static_cast<std::size_t>(k)] = c; break;
       case 'j':
-        setbit(noteWord(notes.restw, ip), 24);
+        setbit(noteWord(notes.restw, ip), restw::beamJumpStart);
         blk.beamFromJ = true;
         break;
-      case 'h': setbit(noteWord(notes.slurw, ip), 2); break;
+      case 'h': setbit(noteWord(notes.slurw, ip), slurw::beamFlat); break;
       case ':': break;
       case 'm': {
         char m = nextChar();
         if (m < '1' || m > '4') inputError(in.iccount, "Forced multiplicity for a beam must be 1, 2, 3, or 4!");
-        setbit(noteWord(notes.slurw, ip), 21);
-        setbits(noteWord(notes.slurw, ip), 3, 22, m - '0');
+        setbit(noteWord(notes.slurw, ip), slurw::beamMultGiven);
+        setbits(noteWord(notes.slurw, ip), slurw::beamMult, m - '0');
         break;
       }
       case '+':
@@ -98,21 +102,21 @@ void readBeamEnd() {
   std::size_t v = markVoice();
   int ip = lastNote();
   notes.fbend[v][static_cast<std::size_t>(notes.fbcount[v])] = notes.vtime[v];
-  if (blk.beamFromJ && notes.vtime[v] != blk.barStart) setbit(noteWord(notes.restw, ip + 1), 30);
+  if (blk.beamFromJ && notes.vtime[v] != blk.barStart) setbit(noteWord(notes.restw, ip + 1), restw::afterJumpBeam);
   blk.beamOpen = false;
   blk.beamFromJ = false;
   char c = nextChar();
   if (c == ' ') return;
   if (c == 'j') {
-    setbit(noteWord(notes.restw, ip), 23);
+    setbit(noteWord(notes.restw, ip), restw::beamContinues);
   } else if (c == '[') {
-    setbit(noteWord(notes.slurw, ip), 20);
+    setbit(noteWord(notes.slurw, ip), slurw::beamRestartNow);
     openForcedBeam(in.iccount);
   } else if (c == '-') {
     if (nextChar() != '[') inputError(in.iccount, "Only sequence allowed here is \"[ \"!");
     if (peekChar() != ' ') inputError(in.iccount + 1, "Only sequence allowed here is \"[ \"!");
-    setbit(noteWord(notes.accw, ip), 20);
-    setbit(noteWord(notes.accw, ip + 1), 21);
+    setbit(noteWord(notes.accw, ip), accw::beamBreak);
+    setbit(noteWord(notes.accw, ip + 1), accw::beamRestart);
     openForcedBeam(in.iccount);
   } else {
     inputError(in.iccount, "\"]\" must be followed by blank, \"j\", \"-\", or \"[\"!");

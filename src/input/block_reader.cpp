@@ -4,7 +4,7 @@
 
 #include "blockstate.h"
 #include "slurtables.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "dynamics.h"
 #include "figures.h"
 #include "input/lexer.h"
@@ -42,9 +42,9 @@ static char lastNonBlankOfInput() {
 static bool repairEndOfInput() {
   char last = lastNonBlankOfInput();
   if (last == '/' || last == '%') return false;
-  driver::msgout("WARNING:");
-  driver::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
-  driver::msgout(asciiLine(last));
+  base::msgout("WARNING:");
+  base::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
+  base::msgout(asciiLine(last));
   int n = linestore.inlen[static_cast<std::size_t>(linestore.nin)];
   in.endOfInput = false;
   if (n + 2 <= limits::lineLength) {

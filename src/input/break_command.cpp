@@ -4,8 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "base/index.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
@@ -25,7 +26,7 @@ namespace input {
 
 using namespace cmd;
 
-static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 // What one "L" symbol asks for.
 struct BreakRead {
@@ -45,11 +46,11 @@ struct BreakRead {
 // When zub chooses the pages itself, a forced line break may not fit its
 // systems; the musician is asked whether to go on.
 static void askAboutLineBreak(int n) {
-  driver::msgout("WARNING! You forced a line break at line " + std::to_string(n) + " but npage = 0.  Continue?");
+  base::msgout("WARNING! You forced a line break at line " + std::to_string(n) + " but npage = 0.  Continue?");
   std::fflush(stdout);
   std::string answer;
   if (!std::getline(std::cin, answer) || answer.empty() || (answer[0] != 'y' && answer[0] != 'Y'))
-    driver::errstop();
+    base::errstop();
 }
 
 // "n" k, then k instrument numbers of the setup's list, one digit each,
@@ -66,8 +67,8 @@ static void readNewInstruments(BreakRead& b) {
     c = nextChar();
     int inst = isDigit(c) ? c - '0' : 0;
     if (inst < 1 || inst > cmds.origNoinst) inputError(in.iccount, "Must enter inst. # from orig. list here!");
-    b.inst[ix(i)] = inst;
-    staves += cmds.origNsperi[ix(inst)];
+    b.inst[at(i)] = inst;
+    staves += cmds.origNsperi[at(inst)];
   }
   if (staves > limits::maxStaves) inputError(col, "Number of voices cannot exceed 12");
   for (int k = 1; k <= staves; ++k) {
@@ -128,20 +129,20 @@ static void takeNewInstruments(const BreakRead& b) {
   for (std::string& name : setup.inameq) name.clear();
   setup.nv = 0;
   for (int i = 1; i <= b.newNoinst; ++i) {
-    int inst = b.inst[ix(i)];
-    setup.nsperi[ix(i)] = cmds.origNsperi[ix(inst)];
-    setup.inameq[ix(i)] = cmds.origNames[ix(inst)];
-    setup.nv += cmds.origNsperi[ix(inst)];
+    int inst = b.inst[at(i)];
+    setup.nsperi[at(i)] = cmds.origNsperi[at(inst)];
+    setup.inameq[at(i)] = cmds.origNames[at(inst)];
+    setup.nv += cmds.origNsperi[at(inst)];
   }
   setup.clefq = b.clefs;
   setup.sepsymq.clear();
   for (int i = 1; i <= setup.noinst; ++i) {
-    setup.sepsymq.append(ix(setup.nsperi[ix(i)] - 1), '|');
+    setup.sepsymq.append(at(setup.nsperi[at(i)] - 1), '|');
     setup.sepsymq += '&';
   }
   for (int iv = 1; iv <= setup.nv; ++iv) {
-    cmds.clef[ix(iv)] = clefNumberOf(b.clefs[ix(iv - 1)]);
-    cmds.blockStartClef[ix(iv)] = cmds.clef[ix(iv)];
+    cmds.clef[at(iv)] = clefNumberOf(b.clefs[at(iv - 1)]);
+    cmds.blockStartClef[at(iv)] = cmds.clef[at(iv)];
   }
 
   if (run.pass != 2) return;
@@ -150,16 +151,16 @@ static void takeNewInstruments(const BreakRead& b) {
   if (oldNv > 1 && setup.nv == 1) tex::writeLine("\\nostartrule");
   int staff = 0;
   for (int i = 1; i <= setup.noinst; ++i) {
-    int n = setup.nsperi[ix(i)];
+    int n = setup.nsperi[at(i)];
     std::string codes;
-    for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[ix(staff + k)]);
+    for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[at(staff + k)]);
     staff += n;
     if (n > 1) codes = "{" + codes + "}";
     tex::writeLine("\\setstaffs" + tex::texInt(i) + tex::texInt(n) + "%");
     tex::writeLine("\\setclef" + tex::texInt(i) + codes + "%");
   }
   for (int i = 1; i <= setup.noinst; ++i)
-    tex::writeLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[ix(i)] : std::string()) + "}%");
+    tex::writeLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at(i)] : std::string()) + "}%");
 }
 
 // "L" n: the system that starts with the current bar is system n; then
@@ -173,7 +174,7 @@ void cmd::readLineBreak() {
   char stop = ' ';
   b.system = readDigits(stop);
   if (run.pass == 1) {
-    if (b.system <= score.linebreak[ix(score.nlinebreak)].system)
+    if (b.system <= score.linebreak[at(score.nlinebreak)].system)
       inputError(col, "You already forced a line break at a later line!");
     if (setup.npages == 0) askAboutLineBreak(b.system);
     else if (b.system > setup.nsyst) inputError(col, "Forced line break at line num > nsyst!");
@@ -185,7 +186,7 @@ void cmd::readLineBreak() {
     b.page = readDigits(stop);
     if (run.pass == 1) {
       if (b.page > setup.npages) inputError(pcol, "Forced page break at page num > npages!");
-      if (b.page <= score.pagebreak[ix(score.npagebreak)].page)
+      if (b.page <= score.pagebreak[at(score.npagebreak)].page)
         inputError(pcol, "Forced page break numbers must increase!");
     }
     if (stop != ' ' && stop != 'M') inputError(in.iccount, "Illegal character in linebreak symbol!");

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "dynamics.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -16,6 +16,7 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "slurtables.h"
 
@@ -38,6 +39,9 @@ void resetDynamicsPass() {
 
 namespace input {
 
+using base::setbit;
+using base::setbits;
+
 // The marks in code order, 1 to 12.
 static constexpr std::array<std::string_view, 12> markNames = {"pppp", "ppp", "pp", "p",   "mp",  "mf",
                                                                "f",    "fp",  "sfz", "ff", "fff", "ffff"};
@@ -58,9 +62,9 @@ static int hairpinCode(char kind) {
   bool& mine = kind == '<' ? dyns.crescOpen[v] : dyns.decrescOpen[v];
   bool other = kind == '<' ? dyns.decrescOpen[v] : dyns.crescOpen[v];
   if (other) {
-    driver::msgout("");
-    driver::msgout("Started one kind of hairpin while other is on");
-    driver::errstop();
+    base::msgout("");
+    base::msgout("Started one kind of hairpin while other is on");
+    base::errstop();
   }
   bool ordinary = slurs.ordinarySlurs;
   if (!mine) {
@@ -125,7 +129,7 @@ static DynOffsets readDynamicOffsets(char c) {
 
 // "D" and a mark of 1 to 4 characters up to the first sign or blank, or
 // "D" and a text in double quotes, then the offsets.  The last note read
-// gets restw bit 26 and ornw bit 23, and the list one entry.  ")" is not
+// gets restw::dynamic and ornw::marked, and the list one entry.  ")" is not
 // taken as a mark: it has no code of its own.
 void readDynamic() {
   int column = in.iccount;
@@ -154,8 +158,8 @@ void readDynamic() {
   }
   DynOffsets o = readDynamicOffsets(c);
 
-  setbit(noteWord(notes.restw, ip), 26);
-  setbit(noteWord(notes.ornw, ip), 23);
+  setbit(noteWord(notes.restw, ip), restw::dynamic);
+  setbit(noteWord(notes.ornw, ip), ornw::marked);
   int k = newDynamic(column);
   std::uint32_t& w = dyns.dynw[static_cast<std::size_t>(k)];
   std::uint32_t& w2 = dyns.dynw2[static_cast<std::size_t>(k)];

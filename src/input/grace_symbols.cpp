@@ -1,7 +1,7 @@
 // Grace groups "G": the group's options and its grace notes, kept in the
 // grace tables of the note store.
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -9,8 +9,12 @@
 #include "input/voice_timing.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 
 namespace input {
+
+using base::setbit;
+using base::setbits;
 
 // One grace note, with iccount on its letter: "+" or "-" (an octave up or
 // down from the reference) or an octave digit 1-7, at most one of these,
@@ -50,8 +54,8 @@ static void readGraceNote(int k) {
 // group follows the last note (two forms) instead of preceding the next,
 // "u"/"l" stems up (the default) or down, "s" slurred to its note, "x",
 // "m" and a digit 0-4 the beam multiplicity (1 when none).  The note it
-// belongs to gets slurw bit 4; with "A" or "W" that note gets beamw bit 29
-// or 31, and ornw bit 24 when the group is slurred to it.
+// belongs to gets slurw::grace; with "A" or "W" that note gets beamw::graceAfter
+// or 31, and ornw::graceSlurred when the group is slurred to it.
 void readGraceGroup() {
   int column = in.iccount;
   int count = 0;
@@ -93,12 +97,12 @@ void readGraceGroup() {
   notes.grup[gi] = up;
   notes.grslur[gi] = slur;
   notes.grx[gi] = flagX;
-  setbit(noteWord(notes.slurw, ip), 4);
+  setbit(noteWord(notes.slurw, ip), slurw::grace);
   if (form != ' ') {
-    std::uint32_t& beamw = noteWord(notes.beamw, ip);
-    setbits(beamw, 1, 29, form == 'A' ? 1 : 0);
-    setbits(beamw, 1, 31, form == 'W' ? 1 : 0);
-    if (slur) setbit(noteWord(notes.ornw, ip), 24);
+    std::uint32_t& beam = noteWord(notes.beamw, ip);
+    base::putbit(beam, beamw::graceAfter, form == 'A');
+    base::putbit(beam, beamw::graceAfterW, form == 'W');
+    if (slur) setbit(noteWord(notes.ornw, ip), ornw::graceSlurred);
   }
 
   in.charq = c;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "input/macro_reader.h"
 #include "inputline.h"
 #include "linestore.h"
@@ -103,20 +103,20 @@ int barForMessage() {
 }
 
 void inputError(int column, std::string_view message) {
-  driver::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
-  driver::errstop();
+  base::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
+  base::errstop();
 }
 
 void inputError(int column, std::string_view message, std::string_view extra) {
-  driver::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
-  driver::msgout(extra);
-  driver::errstop();
+  base::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
+  base::msgout(extra);
+  base::errstop();
 }
 
 void inputError(int column, std::string_view message, std::initializer_list<std::string_view> extra) {
-  driver::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
-  for (std::string_view line : extra) driver::msgout(line);
-  driver::errstop();
+  base::errshow(in.lineq.data(), column, barForMessage(), in.linenum, message);
+  for (std::string_view line : extra) base::msgout(line);
+  base::errstop();
 }
 
 }  // namespace input

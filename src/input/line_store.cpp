@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "linestore.h"
 
 LineStore linestore;
@@ -47,8 +47,8 @@ void loadLines(std::FILE* f) {
     std::size_t last = line.find_last_not_of(' ');
     line = last == std::string::npos ? std::string(" ") : line.substr(0, last + 1);
     if (linestore.nin == limits::maxLines) {
-      driver::msgout("Too many lines in input file");
-      driver::errstop();
+      base::msgout("Too many lines in input file");
+      base::errstop();
     }
     store(line);
   }

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "base/characters.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "inputline.h"
 #include "literals.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "texout.h"
 
@@ -21,7 +23,10 @@ void resetLiteralsBlock() {
 
 namespace input {
 
-static char at(int col) { return col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' '; }
+using base::setbit;
+
+using base::charAt;
+
 
 // A type-1 string belongs to the note that follows it in its voice; a second
 // string before the same note is appended to the first.
@@ -29,21 +34,21 @@ static void attachToNextNote(const std::string& text) {
   int ivx = blk.ivx;
   int ip = notes.nn[static_cast<std::size_t>(ivx)] + 1;
   // The note does not exist yet; its words were cleared at the voice's start.
-  if (ip <= maxNotesPerVoice) setbit(notes.slurw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], 16);
+  if (ip <= maxNotesPerVoice) setbit(notes.slurw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], slurw::literalTex);
   if (literals.count > 0) {
     LiteralEntry& last = literals.entry[static_cast<std::size_t>(literals.count)];
     if (last.ivx == ivx && last.ip == ip) {
       last.text += text;
       if (static_cast<int>(last.text.size()) >= limits::lineLength + 1) {
-        driver::msgout("Merged type-1 TeX strings longer than 128 characters");
-        driver::errstop();
+        base::msgout("Merged type-1 TeX strings longer than 128 characters");
+        base::errstop();
       }
       return;
     }
   }
   if (literals.count == maxLiterals) {
-    driver::msgout("Too many type-1 TeX strings in one input block (limit is " + std::to_string(maxLiterals) + ")");
-    driver::errstop();
+    base::msgout("Too many type-1 TeX strings in one input block (limit is " + std::to_string(maxLiterals) + ")");
+    base::errstop();
   }
   literals.entry[static_cast<std::size_t>(++literals.count)] = LiteralEntry{ivx, ip, text};
 }
@@ -51,10 +56,10 @@ static void attachToNextNote(const std::string& text) {
 void readLiteralTex() {
   int start = in.iccount;
   int type = 0;
-  while (at(start + type) == '\\') ++type;
+  while (charAt(start + type) == '\\') ++type;
   if (type >= 4) inputError(start + 3, "Literal TeX string cannot start with 4 backslashes!");
   int close = start + type;
-  while (close <= limits::lineLength && !(at(close) == '\\' && at(close + 1) == ' ')) ++close;
+  while (close <= limits::lineLength && !(charAt(close) == '\\' && charAt(close + 1) == ' ')) ++close;
   if (close > limits::lineLength) inputError(start, "TeX string must have <129 char, end with backslash!");
   in.iccount = close;
   if (run.pass != 2) return;

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "base/characters.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "input/lexer.h"
 #include "inputline.h"
 #include "macros.h"
@@ -29,22 +30,23 @@ void resetMacrosPass() {
 
 namespace input {
 
-static char at(int col) { return col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' '; }
+using base::charAt;
+
 
 void recordingHook(int from) {
-  if (from == 1 && at(1) == '%') return;  // a comment line holds no terminator
+  if (from == 1 && charAt(1) == '%') return;  // a comment line holds no terminator
   for (int col = from; col <= limits::lineLength; ++col) {
-    char c = at(col);
-    if (c == '\\' && (col == 1 || at(col - 1) == ' ')) {
+    char c = charAt(col);
+    if (c == '\\' && (col == 1 || charAt(col - 1) == ' ')) {
       // A literal TeX string: skip to its closing backslash-blank.
       int k = col;
-      while (at(k) == '\\') ++k;
-      while (k <= limits::lineLength && !(at(k) == '\\' && at(k + 1) == ' ')) ++k;
+      while (charAt(k) == '\\') ++k;
+      while (k <= limits::lineLength && !(charAt(k) == '\\' && charAt(k + 1) == ' ')) ++k;
       col = k;
       continue;
     }
     if (c != 'M') continue;
-    if (at(col + 1) != ' ') inputError(col + 1, "Improper macro termination!");
+    if (charAt(col + 1) != ' ') inputError(col + 1, "Improper macro termination!");
     MacroEntry& m = macros.macro[static_cast<std::size_t>(macros.recordingMacro)];
     m.endLine = in.lineIndex;
     m.endOffset = in.lineOffset + col - 1;
@@ -94,10 +96,10 @@ void readMacroSymbol() {
 
   if (n > limits::maxMacros) inputError(in.iccount - 1, "Macro number not in range 1-20!");
   if (run.pass == 1) {
-    if (macros.recorded & (1u << n)) driver::msgout("WARNING: Redefining macro #" + std::to_string(n));
+    if (macros.recorded & (1u << n)) base::msgout("WARNING: Redefining macro #" + std::to_string(n));
     if (kind == 'S' && blk.ivx != 1) {
-      driver::msgout("*********WARNING*********");
-      driver::msgout("\"MS...\" only put in parts by voxsplit if in voice #1!");
+      base::msgout("*********WARNING*********");
+      base::msgout("\"MS...\" only put in parts by voxsplit if in voice #1!");
     }
   }
   MacroEntry& m = macros.macro[static_cast<std::size_t>(n)];

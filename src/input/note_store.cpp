@@ -4,9 +4,10 @@
 
 #include "dynamics.h"
 #include "figures.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "slurtables.h"
 
 NoteStore notes;
@@ -82,6 +83,8 @@ void resetNoteStorePass() {
 }
 
 namespace input {
+
+using base::testbit;
 
 static int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
@@ -189,7 +192,7 @@ void moveRestsForSecondVoice(int iv) {
   std::size_t v = static_cast<std::size_t>(notes.ivmx[static_cast<std::size_t>(iv)][1]);
   for (int ip = 1; ip <= notes.nn[v]; ++ip) {
     std::size_t p = static_cast<std::size_t>(ip);
-    if (testbit(notes.restw[v][p], 0) && notes.nolev[v][p] == 0) notes.nolev[v][p] = -4;
+    if (testbit(notes.restw[v][p], restw::rest) && notes.nolev[v][p] == 0) notes.nolev[v][p] = -4;
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -15,10 +15,17 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 
 namespace input {
+
+using base::clearbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 static int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -28,7 +35,7 @@ static int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 static void warn(std::initializer_list<const char*> lines) {
   if (run.pass != 1) return;
-  for (const char* line : lines) driver::msgout(line);
+  for (const char* line : lines) base::msgout(line);
 }
 
 // The words of the note being read (the voice's last note).
@@ -83,9 +90,8 @@ static void beginNote(int column, bool rest) {
   ++notes.nn[v];
   notes.lastChordNote = 0;
   if (blk.ornamentsRepeated) {
-    for (int bit = 0; bit < 32; ++bit)
-      if (testbit(blk.repeatedOrnaments, bit)) setbit(ornw(), bit);
-    if (testbit(blk.repeatedOrnaments, 7) || testbit(blk.repeatedOrnaments, 15)) {
+    ornw() |= blk.repeatedOrnaments;
+    if (testbit(blk.repeatedOrnaments, ornw::trill) || testbit(blk.repeatedOrnaments, ornw::trillVariant)) {
       int k = newTrill(column);
       std::size_t t = static_cast<std::size_t>(k);
       notes.trillIvx[t] = blk.ivx;
@@ -93,30 +99,30 @@ static void beginNote(int column, bool rest) {
       notes.trillLength[t] = k > 1 ? notes.trillLength[t - 1] : 0.0;
     }
     // A repeated caesura or breath mark copies the last entry to this note.
-    if (testbit(blk.repeatedOrnaments, 28) && notes.ncaesura > 0) {
+    if (testbit(blk.repeatedOrnaments, ornw::caesura) && notes.ncaesura > 0) {
       std::uint32_t last = notes.caesura[static_cast<std::size_t>(notes.ncaesura)];
       std::uint32_t& w = notes.caesura[static_cast<std::size_t>(newCaesura(column))];
       w = last;
-      setbits(w, 13, 0, blk.ivx + 16 * notes.nn[v]);
+      setbits(w, caesura::key, blk.ivx + 16 * notes.nn[v]);
     }
   }
   // A single user shift read since the last note stands before this one.
   if (blk.shiftAfterPending) {
-    setbit(ornw(), 26);
+    setbit(ornw(), ornw::shiftBefore);
     blk.shiftAfterPending = false;
   }
   if (blk.stickyShrink) {
-    setbits(accw(), 3, 28, blk.stickyShrinkIndex);
-    setbit(accw(), 27);
+    setbits(accw(), accw::stemShrinkIndex, blk.stickyShrinkIndex);
+    setbit(accw(), accw::stemShrink);
   }
-  if (blk.beamOpen) setbit(beamw(), 30);
+  if (blk.beamOpen) setbit(beamw(), beamw::inForcedBeam);
   if (blk.clefPending) {
-    setbit(slurw(), 11);
-    setbits(slurw(), 3, 12, blk.pendingClef);
+    setbit(slurw(), slurw::clefChange);
+    setbits(slurw(), slurw::clefNumber, blk.pendingClef);
     blk.clefPending = false;
   }
   if (rest) {
-    setbit(restw(), 0);
+    setbit(restw(), restw::rest);
     notes.nolev[v][curNote()] = blk.ivx == blk.iv ? 0 : 2;
   }
 }
@@ -137,14 +143,14 @@ static void readDigit(NoteRead& n, char c, int col) {
   } else if (n.digits == 2) {
     if (!n.rest) {
       n.octave = c - '0';
-    } else if (!testbit(slurw(), 29)) {
+    } else if (!testbit(slurw(), slurw::blankRest)) {
       inputError(col, "Only one digit allowed after rest symbol \"r\"!");
     } else {
       warn({"You entered \"r\" & \"b\" with two numbers!"});
     }
   } else {
     if (run.pass == 2)
-      driver::internalError(">2 digits in note sym., ivx,nn: " + std::to_string(blk.ivx) + " " +
+      base::internalError(">2 digits in note sym., ivx,nn: " + std::to_string(blk.ivx) + " " +
                             std::to_string(notes.nn[curVoice()]));
     inputError(col, ">2 digits in note symbol!");
   }
@@ -164,10 +170,10 @@ static char readDotShift(NoteRead& n, char sign, int col) {
     y = signOf(sign2) * readBodyNumber(stop);
   }
   std::size_t v = curVoice();
-  int k = testbit(restw(), 19) ? notes.ndotmv[v] : newDotShift(blk.ivx, col);
+  int k = testbit(restw(), restw::dotShift) ? notes.ndotmv[v] : newDotShift(blk.ivx, col);
   notes.dotxshift[v][static_cast<std::size_t>(k)] = x;
   notes.dotyshift[v][static_cast<std::size_t>(k)] = y;
-  setbit(restw(), 19);
+  setbit(restw(), restw::dotShift);
   n.prev = '0';
   return stop;
 }
@@ -180,7 +186,7 @@ static char readAccidentalShift(NoteRead& n, char sign) {
   int vcol = in.iccount;
   double v = signOf(sign) * readBodyNumber(stop);
   if (std::fabs(v) >= 30.5) inputError(vcol, "Vertical accidental shift must be less than 31!");
-  setbits(accw(), 6, 4, nearest(v) + 32);
+  setbits(accw(), accw::accidentalVShift, nearest(v) + 32);
   if (stop == '+' || stop == '-') {
     char sign2 = stop;
     if (!startsNumber(peekChar())) inputError(in.iccount + 1, "Expected 2nd number of accidental shift)!");
@@ -188,7 +194,7 @@ static char readAccidentalShift(NoteRead& n, char sign) {
     int hcol = in.iccount;
     double h = signOf(sign2) * readBodyNumber(stop);
     if (!(h > -5.35 && h < 1.0)) inputError(hcol, "Horiz. accidental shift must be >-5.35 and <1.0!");
-    setbits(accw(), 7, 10, horizontalShiftField(h));
+    setbits(accw(), accw::accidentalHShift, horizontalShiftField(h));
   }
   n.prev = '0';
   return stop;
@@ -227,13 +233,13 @@ static char readAccidentalMove(NoteRead& n, char c, int col) {
   double h = readBodyNumber(stop);
   if (c == '<') h = -h;
   if (!(h > -5.35 && h < 1.0)) inputError(hcol, "Horizontal accidental shift must be >-5.35 and <1.0!");
-  setbits(accw(), 7, 10, horizontalShiftField(h));
+  setbits(accw(), accw::accidentalHShift, horizontalShiftField(h));
   n.prev = '0';
   return stop;
 }
 
 // "S" n: stem shortened by n (0.5 to 4) interlines, index (n - 0.5) x 2 in
-// accw bits 28-30 with bit 27; "S" n ":" keeps it on for every following
+// accw::stemShrinkIndex with accw::stemShrink; "S" n ":" keeps it on for every following
 // note of the voice, "S:" turns that off again.
 static char readStemShrink(NoteRead& n, int col) {
   char a = peekChar();
@@ -251,8 +257,8 @@ static char readStemShrink(NoteRead& n, int col) {
   double shrink = readBodyNumber(stop);
   if (shrink < 0.5 || shrink > 4.0) inputError(scol, "Stemlength shortening must be from .5 to 4!");
   int index = nearest((shrink - 0.5) * 2.0);
-  setbit(accw(), 27);
-  setbits(accw(), 3, 28, index);
+  setbit(accw(), accw::stemShrink);
+  setbits(accw(), accw::stemShrinkIndex, index);
   n.prev = '0';
   if (stop != ':') return stop;
   if (blk.stickyShrink) inputError(in.iccount, "Turned on sticky stemshrinks when already on!");
@@ -292,21 +298,22 @@ static char readMultibarRest(NoteRead& n, int col) {
 }
 
 // "n" after an xtuplet's count: alone, the xtuplet has no number
-// (slurw bit 31); otherwise "f" flips the bracket (restw bit 14), up to two
-// signed shifts move the number (a level shift of at most 15 in restw bits
-// 1-6, a horizontal one of at most 1.5 in tenths in bits 7-13), and an
-// unsigned number below 16 is printed in place of the count (accw 22-26).
+// (slurw::xtupletNoNumber); otherwise "f" flips the bracket (restw::xtupletFlip), up to two
+// signed shifts move the number (a level shift of at most 15,
+// restw::xtupletShift1, a horizontal one of at most 1.5 in tenths,
+// restw::xtupletShift2), and an unsigned number below 16 is printed in place
+// of the count (accw::xtupletAltNumber).
 static void readXtupletNumber() {
   char c = nextChar();
   if (c == ' ') {
-    setbit(slurw(), 31);
+    setbit(slurw(), slurw::xtupletNoNumber);
     return;
   }
   int shifts = 0;
   while (c != ' ') {
     int col = in.iccount;
     if (c == 'f') {
-      setbit(restw(), 14);
+      setbit(restw(), restw::xtupletFlip);
       c = nextChar();
     } else if (c == '+' || c == '-') {
       if (shifts == 2) inputError(col, "Only 2 shifts are allowed after \"n\" in xtup!");
@@ -318,17 +325,17 @@ static void readXtupletNumber() {
       ++shifts;
       if (std::fabs(x) > (shifts == 1 ? 15.0 : 1.5)) inputError(ncol, "Shift number after \"n\" in xtup is out of range!");
       if (shifts == 1) {
-        setbit(restw(), 1);
-        setbits(restw(), 5, 2, nearest(x) + 16);
+        setbit(restw(), restw::xtupletShift1Given);
+        setbits(restw(), restw::xtupletShift1, nearest(x) + 16);
       } else {
-        setbit(restw(), 7);
-        setbits(restw(), 5, 9, nearest(x * 10.0) + 16);
+        setbit(restw(), restw::xtupletShift2Given);
+        setbits(restw(), restw::xtupletShift2, nearest(x * 10.0) + 16);
       }
     } else if (isDigit(c)) {
       int ncol = in.iccount;
       int alternate = readBodyInt(c);
       if (alternate >= 16) inputError(ncol, "Alternate xtup number after \"n\" must be <16!");
-      setbits(accw(), 5, 22, alternate);
+      setbits(accw(), accw::xtupletAltNumber, alternate);
     } else {
       inputError(col, "Illegal character after \"n\" in xtup!");
     }
@@ -336,8 +343,8 @@ static void readXtupletNumber() {
 }
 
 // "x" n on an xtuplet's first note, n from 1 to 99 the notes of the group
-// (restw bit 28 marks the note), then up to the blank: "D" or "F" (the
-// drawing forms, accw bit 18, with bit 19 for "F"), "d" (accw bit 27),
+// (restw::xtupletStart marks the note), then up to the blank: "D" or "F" (the
+// drawing forms, accw::xtupletDouble, with accw::xtupletF for "F"), "d" (restw::xtupletDot),
 // "n" and its number options.
 static void readXtupletHead(NoteRead& n) {
   char c = nextChar();
@@ -350,15 +357,15 @@ static void readXtupletHead(NoteRead& n) {
     if (isDigit(c)) inputError(in.iccount, "Xtuplet cannot have more than 99 notes!");
   }
   n.xtupletCount = count;
-  setbit(restw(), 28);
+  setbit(restw(), restw::xtupletStart);
   while (c != ' ') {
     switch (c) {
-      case 'D': setbit(accw(), 18); break;
+      case 'D': setbit(accw(), accw::xtupletDouble); break;
       case 'F':
-        setbit(accw(), 18);
-        setbit(accw(), 19);
+        setbit(accw(), accw::xtupletDouble);
+        setbit(accw(), accw::xtupletF);
         break;
-      case 'd': setbit(accw(), 27); break;
+      case 'd': setbit(restw(), restw::xtupletDot); break;
       case 'n': readXtupletNumber(); return;
       default: inputError(in.iccount, "Only legal characters here are \" \",\"D\",\"F\",\"n\"!");
     }
@@ -388,10 +395,10 @@ static void readNoteOptions(NoteRead& n) {
     }
     switch (c) {
       case 'd':
-        if (n.member) setbit(accw(), 27);
+        if (n.member) setbit(restw(), restw::xtupletDot);
         if (n.prev == 'd' && n.dotted) {
           n.doubleDotted = true;
-          setbit(slurw(), 3);
+          setbit(slurw(), slurw::doubleDot);
         }
         n.dotted = true;
         break;
@@ -403,25 +410,25 @@ static void readNoteOptions(NoteRead& n) {
       case 's':
       case 'n': {
         int code = accidentalCode(c);
-        bool doubled = n.prev == c && getbits(accw(), 3, 0) == code;
-        setbits(accw(), 3, 0, doubled ? code + 4 : code);
+        bool doubled = n.prev == c && getbits(accw(), accw::accidental) == code;
+        setbits(accw(), accw::accidental, doubled ? code + 4 : code);
         break;
       }
       case 'i':
         if (!isAccidental(n.prev)) illegal(col, c, "Illegal character!");
-        setbit(accw(), 17);
+        setbit(accw(), accw::accidentalHidden);
         break;
       case 'A': {
         char a = nextChar();
         if (a == 'o') {
-          setbit(accw(), 28);
+          setbit(restw(), restw::accidentalsInOrder);
           n.prev = 'o';
           c = nextChar();
           continue;
         }
         if (a != '+' && a != '-' && a != '<' && a != '>')
           inputError(in.iccount, "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
-        setbit(accw(), 29);
+        setbit(ornw(), ornw::accidentalAuto);
         n.prev = 'A';
         c = a;
         continue;
@@ -431,25 +438,25 @@ static void readNoteOptions(NoteRead& n) {
         c = readAccidentalMove(n, c, col);
         continue;
       case 'u':
-        setbit(slurw(), 30);
-        setbit(slurw(), 17);
+        setbit(slurw(), slurw::stemForced);
+        setbit(slurw(), slurw::stemUp);
         break;
       case 'l':
-        setbit(slurw(), 30);
-        clearbit(slurw(), 17);
+        setbit(slurw(), slurw::stemForced);
+        clearbit(slurw(), slurw::stemUp);
         break;
-      case 'a': setbit(slurw(), 18); break;
+      case 'a': setbit(slurw(), slurw::noAutoBeam); break;
       case 'r':
-        setbit(beamw(), 9);
-        setbit(restw(), 20);
+        setbit(beamw(), beamw::headRight);
+        setbit(restw(), restw::headsRight);
         break;
       case 'e':
-        setbit(beamw(), 8);
-        setbit(restw(), 27);
+        setbit(beamw(), beamw::headLeft);
+        setbit(restw(), restw::headsLeft);
         break;
       case 'c':
-        setbit(restw(), 31);
-        setbit(ornw(), 31);
+        setbit(restw(), restw::cautionary);
+        setbit(ornw(), ornw::cautionary);
         break;
       case 'S':
         c = readStemShrink(n, col);
@@ -457,25 +464,25 @@ static void readNoteOptions(NoteRead& n) {
       case 'p':
         if (!n.rest) inputError(col, "The option \"p\" only works with \"r\" (rest)!");
         n.wholeBar = true;
-        setbit(slurw(), 19);
+        setbit(slurw(), slurw::wholeBarRest);
         break;
       case 'b':
         if (!n.rest) inputError(col, "You entered \"b\"; I expected \"rb\"!");
-        setbit(slurw(), 29);
+        setbit(slurw(), slurw::blankRest);
         break;
       case 'o':
         if (!n.rest) inputError(col, "\"o\" option only legal for rest, not note!");
-        setbit(restw(), 25);
+        setbit(restw(), restw::restNotCentred);
         break;
       case 'm':
         if (!n.rest) illegal(col, c, "Illegal character!");
         c = readMultibarRest(n, col);
         continue;
       case 'x': readXtupletHead(n); return;
-      case 'D': setbit(accw(), 18); break;
+      case 'D': setbit(accw(), accw::xtupletDouble); break;
       case 'F':
-        setbit(accw(), 18);
-        setbit(accw(), 19);
+        setbit(accw(), accw::xtupletDouble);
+        setbit(accw(), accw::xtupletF);
         break;
       case '.':
       case ',': {
@@ -506,10 +513,10 @@ static void finishNote(NoteRead& n) {
   blk.pairMode = 0;
 
   // A bare "r" after a whole-bar rest of this bar length is one as well.
-  if (n.rest && n.plain && mode == 0 && ip > 1 && testbit(notes.slurw[v][ip - 1], 19) &&
+  if (n.rest && n.plain && mode == 0 && ip > 1 && testbit(notes.slurw[v][ip - 1], slurw::wholeBarRest) &&
       notes.notedur[v][ip - 1] == barLength) {
     n.wholeBar = true;
-    setbit(slurw(), 19);
+    setbit(slurw(), slurw::wholeBarRest);
   }
 
   int dur = 0;
@@ -549,7 +556,7 @@ static void finishNote(NoteRead& n) {
   // An xtuplet's first note holds 0 and the group's whole duration waits
   // for its last note; a group of one note is its own last.
   if (n.xtupletCount > 0) {
-    int weight = testbit(accw(), 18) ? 2 : 1;
+    int weight = testbit(accw(), accw::xtupletDouble) ? 2 : 1;
     if (weight >= n.xtupletCount) {
       if (n.rest) inputError(n.column, "Sorry, ZUB cannot end an xtuplet with a rest!");
     } else {
@@ -574,7 +581,7 @@ void readNoteSymbol() {
     readNoteOptions(n);
     finishNote(n);
     if (n.groupDur > 0) {
-      readXtupletGroup(n.xtupletCount, testbit(accw(), 18) ? 2 : 1, n.groupDur);
+      readXtupletGroup(n.xtupletCount, testbit(accw(), accw::xtupletDouble) ? 2 : 1, n.groupDur);
       return;
     }
     if (n.pairMark == 0) return;
@@ -591,7 +598,7 @@ int readXtupletNote(int remaining, int groupDur) {
   n.member = true;
   beginNote(n.column, n.rest);
   readNoteOptions(n);
-  int weight = testbit(accw(), 18) ? 2 : 1;
+  int weight = testbit(accw(), accw::xtupletDouble) ? 2 : 1;
   bool last = weight >= remaining;
   if (last && n.rest) inputError(n.column, "Sorry, ZUB cannot end an xtuplet with a rest!");
   n.memberDur = last ? groupDur : 0;
@@ -646,10 +653,10 @@ void readChordNote() {
   crdat = 0;
   crdacc = 0;
   notes.crdorn[static_cast<std::size_t>(k)] = 0;
-  setbits(crdat, 8, 0, static_cast<int>(ip));
-  setbits(crdat, 4, 8, blk.ivx);
-  bool firstOfChord = !testbit(beamw(), 10);
-  setbit(beamw(), 10);
+  setbits(crdat, crdat::mainNote, static_cast<int>(ip));
+  setbits(crdat, crdat::voice, blk.ivx);
+  bool firstOfChord = !testbit(beamw(), beamw::chordMain);
+  setbit(beamw(), beamw::chordMain);
 
   int octave = -1;
   int moves = 0;
@@ -681,44 +688,44 @@ void readChordNote() {
           second = number(c);
         }
         if (prev == 'd') {
-          setbit(crdat, 26);
-          setbits(crdacc, 7, 0, nearest(first * 10.0) + 64);
-          setbits(crdacc, 7, 7, nearest(second * 10.0) + 64);
+          setbit(crdat, crdat::dotShift);
+          setbits(crdacc, crdacc::dotX, nearest(first * 10.0) + 64);
+          setbits(crdacc, crdacc::dotY, nearest(second * 10.0) + 64);
         } else {
-          setbits(crdacc, 6, 14, nearest(first) + 32);
-          if (two) setbits(crdacc, 7, 20, horizontalShiftField(second));
+          setbits(crdacc, crdacc::accidentalVShift, nearest(first) + 32);
+          if (two) setbits(crdacc, crdacc::accidentalHShift, horizontalShiftField(second));
         }
         prev = '0';
         continue;
       }
     } else if (c == 'd') {
     } else if (c == 'r') {
-      setbit(crdat, 24);
-      setbit(restw(), 20);
+      setbit(crdat, crdat::headRight);
+      setbit(restw(), restw::headsRight);
     } else if (c == 'e') {
-      setbit(crdat, 23);
-      setbit(restw(), 27);
+      setbit(crdat, crdat::headLeft);
+      setbit(restw(), restw::headsLeft);
     } else if (c == 'c') {
-      setbit(crdat, 31);
-      setbit(ornw(), 31);
+      setbit(crdat, crdat::cautionary);
+      setbit(ornw(), ornw::cautionary);
     } else if (isAccidental(c)) {
       int code = accidentalCode(c);
-      bool doubled = prev == c && getbits(crdat, 2, 20) == code && !testbit(crdat, 22);
-      setbit(crdat, 19);
-      setbits(crdat, 2, 20, code);
-      setbits(crdat, 1, 22, doubled ? 1 : 0);
+      bool doubled = prev == c && getbits(crdat, crdat::accidentalCode) == code && !testbit(crdat, crdat::accidentalDoubled);
+      setbit(crdat, crdat::hasAccidental);
+      setbits(crdat, crdat::accidentalCode, code);
+      base::putbit(crdat, crdat::accidentalDoubled, doubled);
     } else if (c == 'i' && isAccidental(prev)) {
-      setbit(crdat, 27);
+      setbit(crdat, crdat::accidentalHidden);
     } else if (c == 'A') {
       if (!isAccidental(prev) && prev != 'i') inputError(col, "Must have \"f,s,n\" before \"A\" in chord note!");
-      setbit(crdat, 29);
+      setbit(crdat, crdat::accidentalAuto);
     } else if (c == '<' || c == '>') {
       if (!endsAccidental(prev)) inputError(col, "Must have \"f,s,n,A\" before \"<\" or \">\"!");
       if (!startsNumber(peekChar())) inputError(col + 1, "Expected a number to start here for accidental shift!");
       nextChar();
       char stop = ' ';
       double h = readBodyNumber(stop);
-      setbits(crdacc, 7, 20, horizontalShiftField(c == '<' ? -h : h));
+      setbits(crdacc, crdacc::accidentalHShift, horizontalShiftField(c == '<' ? -h : h));
       prev = '0';
       c = stop;
       continue;
@@ -731,7 +738,7 @@ void readChordNote() {
 
   int level = octave >= 0 ? letterLevel(letter, octave + moves) : relativeLevel(letter, notes.lastlev + 7 * moves);
   notes.lastlev = level;
-  setbits(crdat, 7, 12, level);
+  setbits(crdat, crdat::level, level);
   int& bot = notes.chordbot[v][ip];
   int& top = notes.chordtop[v][ip];
   if (firstOfChord) bot = top = notes.nolev[v][ip];

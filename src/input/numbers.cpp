@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/characters.h"
 #include "input/lexer.h"
 #include "inputline.h"
 
 namespace input {
 
-static char at(int col) { return in.lineq[static_cast<std::size_t>(col)]; }
+using base::charAt;
+
 
 static bool isNumberChar(char c, bool setup) {
   return (c >= '0' && c <= '9') || c == '.' || (setup && c == '-');
@@ -29,11 +31,11 @@ static double convert(int from, int to) {
 
 double readBodyNumber(char& stop) {
   int start = in.iccount;
-  if (!isNumberChar(at(start), false)) notANumber(start, at(start));
+  if (!isNumberChar(charAt(start), false)) notANumber(start, charAt(start));
   int col = start;
-  while (col < limits::lineLength && isNumberChar(at(col + 1), false)) ++col;
+  while (col < limits::lineLength && isNumberChar(charAt(col + 1), false)) ++col;
   in.iccount = col + 1 <= limits::lineLength ? col + 1 : limits::lineLength;
-  stop = col + 1 <= limits::lineLength ? at(col + 1) : ' ';
+  stop = col + 1 <= limits::lineLength ? charAt(col + 1) : ' ';
   return convert(start, col);
 }
 
@@ -45,15 +47,15 @@ double readSetupNumber() {
     if (in.iccount >= limits::lineLength) {
       do {
         if (!fetchFileLine()) inputError(1, "The input ended inside the setup section!");
-      } while (at(1) == '%');
+      } while (charAt(1) == '%');
       in.iccount = 0;
     }
-    c = at(++in.iccount);
+    c = charAt(++in.iccount);
     if (c != ' ') break;
   }
   int start = in.iccount;
   if (!isNumberChar(c, true)) notANumber(start, c);
-  while (in.iccount < limits::lineLength && isNumberChar(at(in.iccount + 1), true)) ++in.iccount;
+  while (in.iccount < limits::lineLength && isNumberChar(charAt(in.iccount + 1), true)) ++in.iccount;
   return convert(start, in.iccount);
 }
 

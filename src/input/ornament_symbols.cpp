@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -12,22 +12,14 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 
 namespace input {
 
-// Ornament letters and their ornw bits; "e", ":", "b" and "c" are read apart.
-static int ornamentBit(char c) {
-  constexpr std::string_view alphabet = "(stmgx+Tupf._)";
-  std::size_t k = alphabet.find(c);
-  if (k != std::string_view::npos) return static_cast<int>(k);
-  if (c == '>') return 19;
-  if (c == '^') return 20;
-  return -1;
-}
-
-constexpr int markedBit = 23;     // ornw: the note has an ornament or a dynamic
-constexpr int shiftedBit = 25;    // ornw: an ornament of the note is in the ornament-shift list
-constexpr int caesuraBit = 28;    // ornw: a caesura or breath mark (caesura list)
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 // The word the ornament goes into: the chord note's crdorn when a chord
 // note was read last, else the note's ornw.
@@ -42,12 +34,12 @@ static void addOrnamentShift(int ip, int kind, bool chordNote, int shift, int co
   int k = newOrnamentShift(column);
   std::uint32_t& w = notes.ornshift[static_cast<std::size_t>(k)];
   w = 0;
-  setbits(w, 8, 0, ip);
-  setbits(w, 4, 8, blk.ivx);
-  setbits(w, 5, 12, kind);
-  if (chordNote) setbits(w, 7, 17, getbits(notes.crdat[static_cast<std::size_t>(notes.lastChordNote)], 7, 12));
-  setbits(w, 6, 25, shift + 32);
-  setbit(noteWord(notes.ornw, ip), shiftedBit);
+  setbits(w, ornshift::note, ip);
+  setbits(w, ornshift::voice, blk.ivx);
+  setbits(w, ornshift::kind, kind);
+  if (chordNote) setbits(w, ornshift::chordLevel, getbits(notes.crdat[static_cast<std::size_t>(notes.lastChordNote)], crdat::level));
+  setbits(w, ornshift::shift, shift + 32);
+  setbit(noteWord(notes.ornw, ip), ornw::ornamentShifted);
 }
 
 // A final ":" repeats the ornament on every following note of the voice.
@@ -55,7 +47,7 @@ static void repeatOrnaments(std::uint32_t bits, int column) {
   if (blk.ornamentsRepeated) inputError(column, "Turned on repeated ornaments but already on!");
   blk.ornamentsRepeated = true;
   blk.repeatedOrnaments = bits;
-  setbit(blk.repeatedOrnaments, markedBit);
+  setbit(blk.repeatedOrnaments, ornw::marked);
 }
 
 // "og": the segno, once per block, in voice 1; "-" and digits shift it.
@@ -63,13 +55,13 @@ static void readSegno(int ip) {
   if (blk.segnoSeen) inputError(in.iccount, "Sorry, only one \"segno\" per input block!");
   if (blk.ivx != 1) inputError(in.iccount, "segno can only be in voice 1!");
   blk.segnoSeen = true;
-  setbit(noteWord(notes.ornw, ip), 4);
+  setbit(noteWord(notes.ornw, ip), ornw::segno);
   char c = nextChar();
   if (c == '-') {
     int shift = 0;
     int col = in.iccount;
     for (c = nextChar(); isDigit(c); c = nextChar()) shift = shift < 1000 ? 10 * shift + (c - '0') : shift;
-    if (c == ' ' && in.iccount > col + 1) addOrnamentShift(ip, 4, false, -shift, col);
+    if (c == ' ' && in.iccount > col + 1) addOrnamentShift(ip, ornw::segno.pos, false, -shift, col);
   }
   if (c != ' ') inputError(in.iccount, "Illegal character in segno ornament symbol!");
 }
@@ -80,9 +72,9 @@ static void readSegno(int ip) {
 static void readTrill(int ip, int column) {
   std::uint32_t& w = ornamentWord(ip);
   char c = nextChar();
-  int bit = 7;
+  base::BitFlag bit = ornw::trill;
   if (c == 't') {
-    bit = 15;
+    bit = ornw::trillVariant;
     c = nextChar();
   }
   double length = 0.0;
@@ -121,7 +113,7 @@ static void readCaesura(int ip, bool breath, int column) {
   if (c == ':') {
     if (peekChar() != ' ') inputError(in.iccount + 1, "\":\" must be followed by blank in \"o: \"!");
     std::uint32_t bits = 0;
-    setbit(bits, caesuraBit);
+    setbit(bits, ornw::caesura);
     repeatOrnaments(bits, in.iccount);
     nextChar();
   } else if (c == '+' || c == '-') {
@@ -141,11 +133,11 @@ static void readCaesura(int ip, bool breath, int column) {
   int k = newCaesura(column);
   std::uint32_t& w = notes.caesura[static_cast<std::size_t>(k)];
   w = 0;
-  setbits(w, 13, 0, blk.ivx + 16 * ip);
-  setbits(w, 6, 13, levelField);
-  setbits(w, 8, 19, shiftField);
-  if (breath) setbit(w, 27);
-  setbit(noteWord(notes.ornw, ip), caesuraBit);
+  setbits(w, caesura::key, blk.ivx + 16 * ip);
+  setbits(w, caesura::level, levelField);
+  setbits(w, caesura::shift, shiftField);
+  if (breath) setbit(w, caesura::breath);
+  setbit(noteWord(notes.ornw, ip), ornw::caesura);
 }
 
 // After the letter and its own characters: a blank; ":" to repeat; or a
@@ -169,7 +161,7 @@ static void readOrnamentTail(int ip, std::uint32_t bits, int kind, char c) {
 }
 
 // "o" and a letter, after the note it decorates.  Every letter sets its
-// ornw bit (crdorn after a chord note) and bit 23 of the note; "f" may be
+// ornw kind (crdorn after a chord note) and ornw::marked of the note; "f" may be
 // followed by "d" (fermata below), "e" by "s", "f", "n" and "?" (editorial
 // accidentals); "o:" alone ends repeated ornaments.  Fermata and segno
 // cannot stand in an xtuplet.
@@ -187,7 +179,7 @@ void readOrnament(const MarkContext& ctx) {
     return;
   }
   if (ctx.inXtuplet && (letter == 'f' || letter == 'g')) inputError(col, "Fermata or segno not allowed in xtuplet!");
-  setbit(noteWord(notes.ornw, ip), markedBit);
+  setbit(noteWord(notes.ornw, ip), ornw::marked);
   if (letter == 'g') return readSegno(ip);
   if (letter == 'T') return readTrill(ip, col);
   if (letter == 'b' || letter == 'c') return readCaesura(ip, letter == 'b', col);
@@ -197,48 +189,47 @@ void readOrnament(const MarkContext& ctx) {
   char c = nextChar();
   if (letter == 'e') {
     if (c == 's' || c == 'f' || c == 'n') {
-      bit = c == 's' ? 16 : c == 'f' ? 17 : 18;
-      setbit(bits, bit);
+      bit = (c == 's' ? ornw::editorialSharp : c == 'f' ? ornw::editorialFlat : ornw::editorialNatural).pos;
+      setbit(bits, ornw::kind(bit));
       c = nextChar();
       if (c == '?') {
-        setbit(bits, 21);
+        setbit(bits, ornw::editorialCautionary);
         c = nextChar();
       }
     } else if (c == '?') {
-      bit = 21;
-      setbit(bits, 21);
+      bit = ornw::editorialCautionary.pos;
+      setbit(bits, ornw::editorialCautionary);
       c = nextChar();
     } else {
       inputError(in.iccount, "Illegal character after \"e\" in edit. accid. symbol!");
     }
   } else {
-    bit = ornamentBit(letter);
+    bit = ornw::ornamentKind(letter);
     if (bit < 0) inputError(col, "Illegal ornament!");
     if (letter == 'f') {
       if (c != ' ' && c != 'd' && c != '+' && c != '-' && c != ':')
         inputError(in.iccount, "Illegal character after \"f\" in fermata ornament symbol!");
       if (c == 'd') {
-        bit = 14;
+        bit = ornw::fermataBelow.pos;
         c = nextChar();
       }
     }
-    setbit(bits, bit);
+    setbit(bits, ornw::kind(bit));
   }
   std::uint32_t& w = ornamentWord(ip);
-  for (int b = 0; b <= 21; ++b)
-    if (testbit(bits, b)) setbit(w, b);
+  w |= bits & base::maskOf(ornw::ornaments);
   readOrnamentTail(ip, bits, bit, c);
 }
 
-// "?" alone: the last note (ornw bit 27) or chord note (crdat bit 25)
+// "?" alone: the last note (ornw::arpeggio) or chord note (crdat::arpeggio)
 // read is one end of an arpeggio.
 void readArpeggio() {
   int ip = lastNote();
   if (ip == 0) inputError(in.iccount, "Arpeggio must follow a note in the same voice!");
   if (notes.lastChordNote > 0)
-    setbit(notes.crdat[static_cast<std::size_t>(notes.lastChordNote)], 25);
+    setbit(notes.crdat[static_cast<std::size_t>(notes.lastChordNote)], crdat::arpeggio);
   else
-    setbit(noteWord(notes.ornw, ip), 27);
+    setbit(noteWord(notes.ornw, ip), ornw::arpeggio);
 }
 
 }  // namespace input

@@ -6,9 +6,10 @@
 
 #include "barclefs.h"
 #include "barspacing.h"
+#include "base/index.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/durations.h"
@@ -18,6 +19,7 @@
 #include "inputline.h"
 #include "layout/score_tables.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
@@ -91,9 +93,13 @@ void resetScoreCommandsBlock() {
 
 namespace input {
 
+using base::clearbit;
+using base::setbit;
+using base::testbit;
+
 using namespace cmd;
 
-static std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 // ---- Shared helpers ------------------------------------------------------
 
@@ -128,9 +134,9 @@ std::string cmd::takeTextLine(int keep) {
 // the voice's start and are not cleared again when it is read.  Past the
 // last possible note nothing is set (the note cannot come).
 static std::uint32_t* nextWord(VoiceNotes<std::uint32_t>& table, int ivx) {
-  int ip = notes.nn[ix(ivx)] + 1;
+  int ip = notes.nn[at(ivx)] + 1;
   if (ip > maxNotesPerVoice) return nullptr;
-  return &table[ix(ivx)][ix(ip)];
+  return &table[at(ivx)][at(ip)];
 }
 
 // ---- Meter change "m" ----------------------------------------------------
@@ -211,8 +217,8 @@ static void readMeterChange() {
 // ---- Key change and transposition "K" ------------------------------------
 
 static void addKeyAt(int ivx, int ip, int key) {
-  if (cmds.nkeyAt == maxKeyChangesPerBlock) driver::internalError("Too many key changes in one block");
-  cmds.keyAt[ix(++cmds.nkeyAt)] = KeyChangeAt{ivx, ip, key};
+  if (cmds.nkeyAt == maxKeyChangesPerBlock) base::internalError("Too many key changes in one block");
+  cmds.keyAt[at(++cmds.nkeyAt)] = KeyChangeAt{ivx, ip, key};
 }
 
 // "K" sign n sign k.  With "+0" it is a key change to k (plus the offset a
@@ -239,10 +245,10 @@ static void readKeyCommand() {
     if (cmds.keyChangesRead > 0) inputError(kcol, "Only one key change allowed per input block!");
     ++cmds.keyChangesRead;
     int newKey = key + cmds.keyOffset;
-    bool inBar = notes.vtime[ix(blk.ivx)] != blk.barStart;
+    bool inBar = notes.vtime[at(blk.ivx)] != blk.barStart;
     if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
-      setbit(*w, 28);
+      setbit(*w, beamw::keyChange);
       addKeyAt(blk.ivx, nextNote(), newKey);
     }
     cmds.key = newKey;
@@ -265,13 +271,13 @@ static void readKeyCommand() {
 static std::uint32_t* clefEntryNote(double t) {
   if (blk.iv > 1) {
     for (int iv = 1; iv <= blk.iv; ++iv) {
-      for (int k = 1; k <= notes.nvmx[ix(iv)]; ++k) {
-        int ivx = notes.ivmx[ix(iv)][ix(k)];
+      for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+        int ivx = notes.ivmx[at(iv)][at(k)];
         if (ivx == blk.ivx) continue;
         double start = 0.0;
-        for (int ip = 1; ip <= notes.nn[ix(ivx)]; ++ip) {
-          if (std::fabs(start - t) < 0.001) return &notes.slurw[ix(ivx)][ix(ip)];
-          start += notes.notedur[ix(ivx)][ix(ip)];
+        for (int ip = 1; ip <= notes.nn[at(ivx)]; ++ip) {
+          if (std::fabs(start - t) < 0.001) return &notes.slurw[at(ivx)][at(ip)];
+          start += notes.notedur[at(ivx)][at(ip)];
         }
       }
     }
@@ -282,13 +288,13 @@ static std::uint32_t* clefEntryNote(double t) {
 // Keeps the change in the staff's list, in time order (a later entry at
 // the same time wins, as the note writers search from the last entry).
 static void addClefChange(int column, double t, int clef) {
-  std::size_t iv = ix(blk.iv);
+  std::size_t iv = at(blk.iv);
   int& n = cmds.nclef[iv];
   double barStart = blk.barStart;
   double barEnd = barStart + currentBarLength();
   int inBar = 0;
   for (int k = 1; k <= n; ++k)
-    if (cmds.clefTime[iv][ix(k)] > barStart - 0.001 && cmds.clefTime[iv][ix(k)] < barEnd - 0.001) ++inBar;
+    if (cmds.clefTime[iv][at(k)] > barStart - 0.001 && cmds.clefTime[iv][at(k)] < barEnd - 0.001) ++inBar;
   if (inBar + 1 >= maxClefChangesPerBar)
     inputError(column, "Too many clef changes in one bar of a staff (limit is " +
                            std::to_string(maxClefChangesPerBar - 1) + ")!");
@@ -296,19 +302,19 @@ static void addClefChange(int column, double t, int clef) {
     inputError(column, "Too many clef changes in one staff of an input block (limit is " +
                            std::to_string(limits::maxClefChangesPerBlock) + ")!");
   int k = ++n;
-  while (k > 1 && cmds.clefTime[iv][ix(k - 1)] > t + 0.001) {
-    cmds.clefTime[iv][ix(k)] = cmds.clefTime[iv][ix(k - 1)];
-    cmds.clefNumber[iv][ix(k)] = cmds.clefNumber[iv][ix(k - 1)];
-    cmds.clefLevel[iv][ix(k)] = cmds.clefLevel[iv][ix(k - 1)];
+  while (k > 1 && cmds.clefTime[iv][at(k - 1)] > t + 0.001) {
+    cmds.clefTime[iv][at(k)] = cmds.clefTime[iv][at(k - 1)];
+    cmds.clefNumber[iv][at(k)] = cmds.clefNumber[iv][at(k - 1)];
+    cmds.clefLevel[iv][at(k)] = cmds.clefLevel[iv][at(k - 1)];
     --k;
   }
-  cmds.clefTime[iv][ix(k)] = t;
-  cmds.clefNumber[iv][ix(k)] = clef;
-  cmds.clefLevel[iv][ix(k)] = clefMiddleLevel(clef);
+  cmds.clefTime[iv][at(k)] = t;
+  cmds.clefNumber[iv][at(k)] = clef;
+  cmds.clefLevel[iv][at(k)] = clefMiddleLevel(clef);
 }
 
 // "C" and a clef letter or digit: the staff's clef from its next note on.
-// That note gets slurw bit 11 and the clef number (the note reader sets
+// That note gets slurw::clefChange and the clef number (the note reader sets
 // them from blk.pendingClef); the staff's change list gets the time.
 static void readClefChange() {
   int col = in.iccount;
@@ -316,12 +322,12 @@ static void readClefChange() {
   int clef = clefNumberOf(c);
   if (clef < 0) inputError(in.iccount, "Must have t,s,m,a,n,r,b,f or 1-7 after C!");
   expectBlank(nextChar());
-  double t = notes.vtime[ix(blk.ivx)];
+  double t = notes.vtime[at(blk.ivx)];
   addClefChange(col, t, clef);
-  if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, 15);
+  if (std::uint32_t* w = clefEntryNote(t)) setbit(*w, slurw::clefEntry);
   blk.clefPending = true;
   blk.pendingClef = clef;
-  cmds.clef[ix(blk.iv)] = clef;
+  cmds.clef[at(blk.iv)] = clef;
 }
 
 // ---- Repeats and double bars "R" -----------------------------------------
@@ -337,14 +343,14 @@ static void readRepeat() {
   std::uint32_t* ornw = nextWord(notes.ornw, 1);
   char c = nextChar();
   do {
-    int bit = 0;
+    base::BitFlag bit{};
     switch (c) {
-      case 'l': bit = 5; break;
-      case 'r': bit = 6; break;
-      case 'd': bit = 8; break;
-      case 'D': bit = 26; break;
-      case 'b': bit = 25; break;
-      case 'z': bit = 29; break;
+      case 'l': bit = slurw::leftRepeat; break;
+      case 'r': bit = slurw::rightRepeat; break;
+      case 'd': bit = slurw::doubleBar; break;
+      case 'D': bit = slurw::heavyDoubleBar; break;
+      case 'b': bit = slurw::barOptionB; break;
+      case 'z': bit = ornw::lineEnd; break;
       default: inputError(in.iccount, "Illegal character after \"R\" (repeat/double bar)!");
     }
     if (c == 'z') {
@@ -361,10 +367,10 @@ static void readRepeat() {
 // ---- Voltas "V" ------------------------------------------------------------
 
 static void warnSecondVolta() {
-  driver::msgout("*******WARNING********");
-  driver::consoleOut("There is more than one volta in this input block.!");
-  driver::msgout("This may work in a score, but WILL NOT work in parts.");
-  driver::msgout("Safest to have only 1 volta per block, at the start of the block");
+  base::msgout("*******WARNING********");
+  base::consoleOut("There is more than one volta in this input block.!");
+  base::msgout("This may work in a score, but WILL NOT work in parts.");
+  base::msgout("Safest to have only 1 volta per block, at the start of the block");
 }
 
 // "V" text: a volta starts at voice 1's next note.  A leading "b" or "x"
@@ -376,8 +382,8 @@ static void readVolta() {
   char c = nextChar();
   if (c == 'b' || c == 'x') {
     if (slurw) {
-      setbit(*slurw, 9);
-      if (c == 'b') setbit(*slurw, 10);
+      setbit(*slurw, slurw::voltaEnd);
+      if (c == 'b') setbit(*slurw, slurw::voltaClosed);
     }
     c = nextChar();
   }
@@ -390,8 +396,8 @@ static void readVolta() {
   if (++cmds.voltasInBlock > 1 && run.pass == 1) warnSecondVolta();
   if (cmds.nvolta == limits::maxVoltas)
     inputError(col, "Too many voltas in one piece (limit is " + std::to_string(limits::maxVoltas) + ")!");
-  cmds.voltaText[ix(++cmds.nvolta)] = text;
-  if (slurw) setbit(*slurw, 7);
+  cmds.voltaText[at(++cmds.nvolta)] = text;
+  if (slurw) setbit(*slurw, slurw::voltaStart);
 }
 
 // ---- "W", "B", "F" ---------------------------------------------------------
@@ -403,7 +409,7 @@ static void readBarSpaceFactor() {
   double x = readBodyNumber(stop);
   expectBlank(stop);
   if (run.pass == 1) layout::setSpacefac(currentBar(), x);
-  cmds.spaceFactor[ix(blk.nbarb + 1)] = x;
+  cmds.spaceFactor[at(blk.nbarb + 1)] = x;
 }
 
 // ---- Size overrides "S" ----------------------------------------------------
@@ -459,27 +465,30 @@ static void takeSetup() {
   cmds.origNoinst = setup.noinst;
   int staff = 0;
   for (int i = 1; i <= setup.noinst; ++i) {
-    cmds.origNsperi[ix(i)] = setup.nsperi[ix(i)];
-    cmds.origNames[ix(i)] = setup.inameq[ix(i)];
-    cmds.origClefs[ix(i)] = setup.clefq.substr(ix(staff), ix(setup.nsperi[ix(i)]));
-    staff += setup.nsperi[ix(i)];
+    cmds.origNsperi[at(i)] = setup.nsperi[at(i)];
+    cmds.origNames[at(i)] = setup.inameq[at(i)];
+    cmds.origClefs[at(i)] = setup.clefq.substr(at(staff), at(setup.nsperi[at(i)]));
+    staff += setup.nsperi[at(i)];
   }
-  for (int iv = 1; iv <= setup.nv; ++iv) cmds.clef[ix(iv)] = clefNumberOf(setup.clefq[ix(iv - 1)]);
+  for (int iv = 1; iv <= setup.nv; ++iv) cmds.clef[at(iv)] = clefNumberOf(setup.clefq[at(iv - 1)]);
   cmds.lastIndent = setup.fracindent;
   cmds.key = setup.isig;
 }
+
+// The volta marks of a note that move with it to the next block.
+constexpr std::uint32_t voltaMarks = base::maskOf(slurw::voltaStart) | base::maskOf(slurw::voltaEnd) |
+                                     base::maskOf(slurw::voltaClosed);
 
 void beginBlockCommands() {
   resetScoreCommandsBlock();
   if (blk.block == 1) takeSetup();
   cmds.blockStartClef = cmds.clef;
   if (cmds.carryKey) {
-    setbit(notes.beamw[1][1], 28);
+    setbit(notes.beamw[1][1], beamw::keyChange);
     addKeyAt(1, 1, cmds.carryKeyValue);
     cmds.carryKey = false;
   }
-  for (int bit : {7, 9, 10})
-    if (testbit(cmds.carryVoltaBits, bit)) setbit(notes.slurw[1][1], bit);
+  notes.slurw[1][1] |= cmds.carryVoltaBits & voltaMarks;
   cmds.carryVoltaBits = 0;
 }
 
@@ -487,28 +496,25 @@ void endBlockCommands() {
   int ip = notes.nn[1] + 1;
   if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
   if (ip > maxNotesPerVoice) return;
-  std::uint32_t& slurw = notes.slurw[1][ix(ip)];
-  std::uint32_t& beamw = notes.beamw[1][ix(ip)];
-  for (int bit : {5, 6, 8, 25, 26}) clearbit(slurw, bit);
-  clearbit(notes.ornw[1][ix(ip)], 29);
-  if (testbit(beamw, 28)) {
+  std::uint32_t& slurw = notes.slurw[1][at(ip)];
+  std::uint32_t& beamw = notes.beamw[1][at(ip)];
+  for (base::BitFlag bit : {slurw::leftRepeat, slurw::rightRepeat, slurw::doubleBar, slurw::barOptionB, slurw::heavyDoubleBar})
+    clearbit(slurw, bit);
+  clearbit(notes.ornw[1][at(ip)], ornw::lineEnd);
+  if (testbit(beamw, beamw::keyChange)) {
     cmds.carryKey = true;
     cmds.carryKeyValue = cmds.key;
     for (int k = 1; k <= cmds.nkeyAt; ++k)
-      if (cmds.keyAt[ix(k)].ivx == 1 && cmds.keyAt[ix(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[ix(k)].key;
-    clearbit(beamw, 28);
+      if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) cmds.carryKeyValue = cmds.keyAt[at(k)].key;
+    clearbit(beamw, beamw::keyChange);
   }
   // The key change list keeps only the block's own notes.
   int kept = 0;
   for (int k = 1; k <= cmds.nkeyAt; ++k)
-    if (cmds.keyAt[ix(k)].ivx != 1 || cmds.keyAt[ix(k)].ip < ip) cmds.keyAt[ix(++kept)] = cmds.keyAt[ix(k)];
+    if (cmds.keyAt[at(k)].ivx != 1 || cmds.keyAt[at(k)].ip < ip) cmds.keyAt[at(++kept)] = cmds.keyAt[at(k)];
   cmds.nkeyAt = kept;
-  std::uint32_t volta = 0;
-  for (int bit : {7, 9, 10}) {
-    if (testbit(slurw, bit)) setbit(volta, bit);
-    clearbit(slurw, bit);
-  }
-  cmds.carryVoltaBits = volta;
+  cmds.carryVoltaBits = slurw & voltaMarks;
+  slurw &= ~voltaMarks;
 }
 
 }  // namespace input

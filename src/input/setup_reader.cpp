@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/characters.h"
 #include "input/clefs.h"
 #include "input/durations.h"
 #include "input/lexer.h"
@@ -41,7 +42,8 @@ void resetSetupPass() {
 
 namespace input {
 
-static char at(int col) { return in.lineq[static_cast<std::size_t>(col)]; }
+using base::charAt;
+
 
 static std::string lineText(int from, int to) {
   std::string text(in.lineq.data() + from, static_cast<std::size_t>(to - from + 1));
@@ -53,7 +55,7 @@ static std::string lineText(int from, int to) {
 static bool fetchNonComment() {
   do {
     if (!fetchFileLine()) return false;
-  } while (at(1) == '%');
+  } while (charAt(1) == '%');
   return true;
 }
 
@@ -61,7 +63,7 @@ static void fetchRequired() {
   if (!fetchNonComment()) inputError(1, "The input ended inside the setup section!");
 }
 
-static bool startsWithDashes() { return at(1) == '-' && at(2) == '-' && at(3) == '-'; }
+static bool startsWithDashes() { return charAt(1) == '-' && charAt(2) == '-' && charAt(3) == '-'; }
 
 static void readType0() {
   setup.hasType0 = true;
@@ -131,8 +133,8 @@ static void readNames() {
 static void readClefs() {
   fetchRequired();
   for (int k = 1; k <= setup.nv; ++k)
-    if (!isClefChar(at(k))) inputError(k, "There should be a clef symbol here!");
-  if (at(setup.nv + 1) != ' ') inputError(setup.nv + 1, "There should be a blank here!");
+    if (!isClefChar(charAt(k))) inputError(k, "There should be a clef symbol here!");
+  if (charAt(setup.nv + 1) != ' ') inputError(setup.nv + 1, "There should be a blank here!");
   setup.clefq.assign(in.lineq.data() + 1, static_cast<std::size_t>(setup.nv));
   setup.firstClefTreble = setup.clefq[0] == 't';
   // '|' joins a staff to the next one of its instrument; '&' ends an instrument.
@@ -147,9 +149,9 @@ static void readClefs() {
 static void readPath() {
   fetchRequired();
   int blank = 1;
-  while (blank <= limits::lineLength && at(blank) != ' ') ++blank;
+  while (blank <= limits::lineLength && charAt(blank) != ' ') ++blank;
   if (blank > 1) {
-    char last = at(blank - 1);
+    char last = charAt(blank - 1);
     if (last != '/' && last != ':' && last != '\\')
       inputError(blank, "Last character of pathname is not \"/\",\":\", or \"\\\"!");
     if (blank - 1 > limits::pathLength - 1) inputError(blank, "Pathname cannot be longer than 39 characters!");

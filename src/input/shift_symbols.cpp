@@ -1,7 +1,7 @@
 // User-defined horizontal shifts "X": single shifts, shifts of one note
 // ("S") and group shifts (":"), kept in the voice's shift lists.
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -9,10 +9,14 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 
 namespace input {
+
+using base::setbit;
+using base::testbit;
 
 struct ShiftSymbol {
   bool p = false, b = false, s = false, colon = false;
@@ -64,12 +68,12 @@ static int addUserShift(double points, int column) {
   return k;
 }
 
-// ":" and a number starts a group shift at the next note (restw bit 16),
-// ":" alone ends it at the last note (bit 17); "S" and a number shifts
-// the next note alone (bit 15); both keep the amount in the voice's shift
+// ":" and a number starts a group shift at the next note (restw::groupShiftStart),
+// ":" alone ends it at the last note (restw::groupShiftEnd); "S" and a number
+// shifts the next note alone (restw::userShiftS); both keep the amount in the voice's shift
 // list.  Otherwise the shift is a single one: its amount and time go to
-// the single-shift list, and the next note (ornw bit 26), or the last one
-// when "/" or "|" comes first (restw bit 18), is marked.  Amounts are kept
+// the single-shift list, and the next note (ornw::shiftBefore), or the last one
+// when "/" or "|" comes first (restw::shiftAfter), is marked.  Amounts are kept
 // in points; a note-head width is 0.3 x the music size.  The second pass
 // passes over a symbol with "P"; "B" changes nothing here.
 void readShift() {
@@ -83,17 +87,17 @@ void readShift() {
       if (blk.groupShiftOn) inputError(column, "Started a group shift without stopping prior one!");
       blk.groupShiftOn = true;
       if (!store) return;
-      setbit(noteWord(notes.restw, nextNote()), 16);
+      setbit(noteWord(notes.restw, nextNote()), restw::groupShiftStart);
       addUserShift(points, column);
     } else {
       if (!blk.groupShiftOn) inputError(column, "Ended a group shift without starting one!");
       blk.groupShiftOn = false;
-      if (store) setbit(noteWord(notes.restw, lastNote()), 17);
+      if (store) setbit(noteWord(notes.restw, lastNote()), restw::groupShiftEnd);
     }
   } else if (!store) {
     return;
   } else if (x.s) {
-    setbit(noteWord(notes.restw, nextNote()), 15);
+    setbit(noteWord(notes.restw, nextNote()), restw::userShiftS);
     addUserShift(points, column);
   } else {
     int k = newSingleShift(blk.ivx, column);
@@ -110,11 +114,11 @@ void readShift() {
 void continueGroupShift(int ip) {
   if (run.pass != 2 || !blk.groupShiftOn || ip < 2) return;
   std::uint32_t& restw = noteWord(notes.restw, ip);
-  if (testbit(restw, 16)) return;
+  if (testbit(restw, restw::groupShiftStart)) return;
   std::size_t v = markVoice();
   if (notes.notedur[v][static_cast<std::size_t>(ip)] == notes.notedur[v][static_cast<std::size_t>(ip - 1)]) return;
-  setbit(noteWord(notes.restw, ip - 1), 17);
-  setbit(restw, 16);
+  setbit(noteWord(notes.restw, ip - 1), restw::groupShiftEnd);
+  setbit(restw, restw::groupShiftStart);
   int n = notes.nushift[v];
   addUserShift(n > 0 ? notes.ushift[v][static_cast<std::size_t>(n)] : 0.0, in.iccount);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/lexer.h"
 #include "input/mark_symbols.h"
 #include "input/note_store.h"
@@ -11,6 +11,7 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "slurtables.h"
 
@@ -26,6 +27,12 @@ void resetSlurTablesPass() {
 }
 
 namespace input {
+
+using base::clearbit;
+using base::getbits;
+using base::setbit;
+using base::setbits;
+using base::testbit;
 
 constexpr int tieId = 1;       // identifier of a tie symbol "t"
 constexpr int plainId = 32;    // identifier of a slur without one
@@ -154,7 +161,7 @@ static void readSlurOptions(SlurMark& m, bool tie, int column0, const MarkContex
 // The level a slur record attaches to: the chord note's when one was read
 // last, 0 on a rest, else the note's.
 static int markLevel(int ip) {
-  if (testbit(noteWord(notes.restw, ip), 0)) return 0;
+  if (testbit(noteWord(notes.restw, ip), restw::rest)) return 0;
   return notes.nolev[markVoice()][static_cast<std::size_t>(ip)];
 }
 
@@ -204,9 +211,9 @@ static void storeSlurRecord(const SlurMark& m, char kind, int ip, bool tie, int 
   } else if (notes.lastChordNote > 0) {
     std::uint32_t crdat = notes.crdat[static_cast<std::size_t>(notes.lastChordNote)];
     setbit(pos, 0);
-    setbits(pos, 1, 1, getbits(crdat, 1, 23));
-    setbits(pos, 1, 2, getbits(crdat, 1, 24));
-    setbits(pos, 7, 19, getbits(crdat, 7, 12));
+    setbits(pos, 1, 1, testbit(crdat, crdat::headLeft) ? 1 : 0);
+    setbits(pos, 1, 2, testbit(crdat, crdat::headRight) ? 1 : 0);
+    setbits(pos, 7, 19, getbits(crdat, crdat::level));
   } else {
     setbits(pos, 7, 19, markLevel(ip));
   }
@@ -224,7 +231,7 @@ static void storeSlurRecord(const SlurMark& m, char kind, int ip, bool tie, int 
 
 // "(" starts a slur at the next note, ")" ends one at the last note or
 // chord note read, "s" and "t" (a tie) start or end one there.  The note
-// gets slurw bit 0, a tie bit 1 as well.
+// gets slurw::slurMark, a tie slurw::tie as well.
 void readSlur(const MarkContext& ctx) {
   char kind = in.charq;
   int column = in.iccount;
@@ -234,8 +241,8 @@ void readSlur(const MarkContext& ctx) {
   SlurMark m;
   if (tie) m.id = tieId;
   readSlurOptions(m, tie, column, ctx);
-  setbit(noteWord(notes.slurw, ip), 0);
-  if (tie) setbit(noteWord(notes.slurw, ip), 1);
+  setbit(noteWord(notes.slurw, ip), slurw::slurMark);
+  if (tie) setbit(noteWord(notes.slurw, ip), slurw::tie);
   if (run.pass == 2) storeSlurRecord(m, kind, ip, tie, column);
 }
 

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "base/characters.h"
 #include "blockstate.h"
 #include "inputline.h"
 #include "notestore.h"
 
 namespace input {
 
-inline char charAt(int col) {
-  return col >= 1 && col <= limits::lineLength ? in.lineq[static_cast<std::size_t>(col)] : ' ';
-}
+using base::charAt;
 // Takes the symbol's next character (a blank at the line's end).
 inline char nextChar() {
   if (in.iccount >= limits::lineLength) return ' ';
@@ -22,11 +21,11 @@ inline char nextChar() {
 }
 inline char peekChar() { return charAt(in.iccount + 1); }
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool startsNumber(char c) { return isDigit(c) || c == '.'; }
-inline bool isNoteLetter(char c) { return c >= 'a' && c <= 'g'; }
-inline int signOf(char c) { return c == '-' ? -1 : 1; }
-inline std::string asciiLine(char c) { return "ASCII code: " + std::to_string(static_cast<unsigned char>(c)); }
+using base::asciiLine;
+using base::isDigit;
+using base::isNoteLetter;
+using base::signOf;
+using base::startsNumber;
 
 // The voice being read and its notes: the last one read (0 before the
 // first of the block) and the one to come.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
 #include "input/numbers.h"
@@ -125,8 +125,8 @@ static void readHeaderOrTextLine(char letter, char c) {
     offset = sign * readBodyInt(stop);
   }
   if (run.pass == 2 && !voiceOneBeforeFirstNote()) {
-    driver::consoleOut(std::string("You entered \"") + letter + "\" not at beginning of block");
-    driver::errstop();
+    base::consoleOut(std::string("You entered \"") + letter + "\" not at beginning of block");
+    base::errstop();
   }
   std::string text = takeTextLine(letter == 'h' ? headerTextLength : limits::lineLength);
   if (letter == 'h') {

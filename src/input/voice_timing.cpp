@@ -4,14 +4,15 @@
 #include <string>
 
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "input/durations.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
 #include "midiinput.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 
@@ -91,6 +92,8 @@ void resetBlockStateVoice() {
 
 namespace input {
 
+using base::setbit;
+
 static std::size_t voiceIndex() { return static_cast<std::size_t>(blk.ivx); }
 static int staffVoice() { return blk.ivx == blk.iv ? 1 : 2; }  // 1 first voice, 2 second voice of the staff
 
@@ -156,7 +159,7 @@ void timeNote(int column) {
 static void placePendingShift() {
   if (!blk.shiftAfterPending) return;
   std::size_t v = voiceIndex();
-  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], 18);
+  if (notes.nn[v] > 0) setbit(notes.restw[v][static_cast<std::size_t>(notes.nn[v])], restw::shiftAfter);
   blk.shiftAfterPending = false;
 }
 
@@ -167,12 +170,12 @@ static void checkVoiceEnd(int column) {
   std::size_t v = voiceIndex();
   if (blk.pairMode != 0) inputError(column, "Expected note name or \"r\" here!");
   if (blk.ornamentsRepeated) {
-    if (run.pass == 1) driver::msgout("WARNING: Block ended with repeated ornament still on!");
+    if (run.pass == 1) base::msgout("WARNING: Block ended with repeated ornament still on!");
     blk.ornamentsRepeated = false;
     blk.repeatedOrnaments = 0;
   }
   if (blk.stickyShrink) {
-    if (run.pass == 1) driver::msgout("WARNING: Block ended with sticky stemshrink still on!");
+    if (run.pass == 1) base::msgout("WARNING: Block ended with sticky stemshrink still on!");
     blk.stickyShrink = false;
   }
   if (blk.beamOpen) inputError(column, "Block ended with forced beam open!");
@@ -181,7 +184,7 @@ static void checkVoiceEnd(int column) {
   if (notes.vtime[v] != blk.barStart)
     inputError(column, "Block duration not divisible by lenbar!", "lenbar is " + std::to_string(currentBarLength()));
   if (blk.ivx != 1 && notes.vtime[v] != notes.vtime[1]) {
-    driver::msgout("# of bars in voice 1, current voice: " + std::to_string(blk.barsInBlock) + " " +
+    base::msgout("# of bars in voice 1, current voice: " + std::to_string(blk.barsInBlock) + " " +
                    std::to_string(blk.nbarb));
     inputError(column, "Block duration not equal to voice 1!");
   }
@@ -220,8 +223,8 @@ static void startSecondVoice(int column) {
   for (int iv = 1; iv < blk.iv; ++iv)
     if (notes.nvmx[static_cast<std::size_t>(iv)] == 2) ++ivx;
   if (ivx > limits::maxVoices) {
-    driver::msgout("Cannot have more than " + std::to_string(limits::maxVoices) + " lines of music at once");
-    driver::errstop();
+    base::msgout("Cannot have more than " + std::to_string(limits::maxVoices) + " lines of music at once");
+    base::errstop();
   }
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bardisplay.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 
 BarDisplay display;
 
@@ -27,16 +27,16 @@ void showBar(int n) {
   }
   text += "  Bar" + fmt::fixedInt(n, w);
   display.column += w + 5;
-  driver::consoleAppend(text);
-  driver::logAppend(text);
+  base::consoleAppend(text);
+  base::logAppend(text);
 }
 
 void showMultibarRest(int first, int last) {
   std::string text = " Multibar rest, bars" + fmt::fixedInt(first, 4) + "-" + fmt::fixedInt(last, 4);
-  driver::logRaw("");
-  driver::logRaw(text);
-  driver::consoleRaw("");
-  driver::consoleRaw(text);
+  base::logRaw("");
+  base::logRaw(text);
+  base::consoleRaw("");
+  base::consoleRaw(text);
   display.column = 0;
 }
 

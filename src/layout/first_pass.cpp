@@ -4,9 +4,10 @@
 
 #include "bardisplay.h"
 #include "barspacing.h"
+#include "base/index.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "figures.h"
@@ -27,15 +28,15 @@
 
 namespace layout {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 void beginPass() {
   if (!run.optimize) {
-    driver::consoleRaw("");
-    driver::consoleRaw(" Starting first ZUB pass");
-    driver::logRaw(" Starting first ZUB pass");
+    base::consoleRaw("");
+    base::consoleRaw(" Starting first ZUB pass");
+    base::logRaw(" Starting first ZUB pass");
   }
-  if (run.decidebars) driver::writeErrorFile(0);
+  if (run.decidebars) base::writeErrorFile(0);
   if (!run.optimize) resetBarDisplayPass();
 
   run.pass = 1;
@@ -48,12 +49,12 @@ void beginPass() {
 
 void afterSetup() {
   if (!run.decidebars && setup.npages == 0) {
-    driver::msgout("Sorry, must have npages>0 for optimization.");
-    driver::errstop();
+    base::msgout("Sorry, must have npages>0 for optimization.");
+    base::errstop();
   }
   if (setup.npages > setup.nsyst) {
-    driver::msgout("npages > nsyst in input.  Please fix the input.");
-    driver::errstop();
+    base::msgout("npages > nsyst in input.  Please fix the input.");
+    base::errstop();
   }
   score.barspace = 1.0;
   spacing.headwidth = 0.3 * setup.musicsize;
@@ -72,9 +73,9 @@ static BlockBars blockBars() {
 void takeBlock(const BlockBars& bb) {
   ++spacing.blocks;
   if (!bb.mbrAgree) {
-    driver::msgout("");
-    driver::msgout("You must enter the same multibar rest in ALL parts");
-    driver::errstop();
+    base::msgout("");
+    base::msgout("You must enter the same multibar rest in ALL parts");
+    base::errstop();
   }
   for (int k = 1; k <= bb.nbars; ++k) {
     if (spacing.ibarcnt == limits::maxBars) refuseTooManyBars();
@@ -103,24 +104,24 @@ void decideLayout() {
   int ibarcnt = spacing.ibarcnt;
   if (npages == 0) {
     if (nsyst == 0) {
-      driver::msgout("When npages=0, must set nsyst=bars/syst, not 0");
-      driver::errstop();
+      base::msgout("When npages=0, must set nsyst=bars/syst, not 0");
+      base::errstop();
     }
     nsyst = (ibarcnt - 1) / nsyst + 1;
     npages = (nsyst - 1) / systemsPerPage(setup.nv) + 1;
   }
   if (ibarcnt < nsyst) {
-    driver::consoleRaw("");
-    driver::consoleRaw(" nsyst,ibarcnt: " + fmt::plainInt(nsyst) + " " + fmt::plainInt(ibarcnt));
-    driver::consoleRaw(" There are more systems than bars.");
-    driver::logRaw(" nsyst,ibarcnt:" + fmt::fixedInt(nsyst, 5) + fmt::fixedInt(ibarcnt, 5));
-    driver::logRaw(" There are more systems than bars.");
-    driver::errstop();
+    base::consoleRaw("");
+    base::consoleRaw(" nsyst,ibarcnt: " + fmt::plainInt(nsyst) + " " + fmt::plainInt(ibarcnt));
+    base::consoleRaw(" There are more systems than bars.");
+    base::logRaw(" nsyst,ibarcnt:" + fmt::fixedInt(nsyst, 5) + fmt::fixedInt(ibarcnt, 5));
+    base::logRaw(" There are more systems than bars.");
+    base::errstop();
   }
   if (nsyst > limits::maxSystems) {
-    driver::msgout("Too many systems in this piece: ZUB can lay out at most " + std::to_string(limits::maxSystems) +
+    base::msgout("Too many systems in this piece: ZUB can lay out at most " + std::to_string(limits::maxSystems) +
                    ".");
-    driver::errstop();
+    base::errstop();
   }
 
   int nlb = score.nlinebreak + 1;
@@ -148,7 +149,7 @@ void decideLayout() {
 void endPass() {
   resetLineStoreCursor();
   if (!run.optimize) {
-    for (auto out : {driver::consoleRaw, driver::logRaw}) {
+    for (auto out : {base::consoleRaw, base::logRaw}) {
       out("");
       out(" Done with first pass");
       out("");

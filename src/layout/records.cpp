@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "format/fixed_format.h"
+#include "base/fixed_format.h"
+#include "base/index.h"
 #include "layoutrecords.h"
 
 LayoutRecords records;
@@ -30,7 +31,7 @@ void resetLayoutRecordsPass() {
 
 namespace layout {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 double asFixedReal(double value, int w, int d) { return std::strtod(fmt::fixedReal(value, w, d).c_str(), nullptr); }
 double asSciReal(double value, int w, int d) { return std::strtod(fmt::sciReal(value, w, d).c_str(), nullptr); }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
+#include "base/index.h"
 #include "scorelayout.h"
 
 ScoreLayout score;
@@ -42,16 +43,16 @@ void resetScoreLayoutBlock() { score.meterChange = false; }
 
 namespace layout {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 [[noreturn]] static void refuse(const std::string& what, int most) {
-  driver::msgout("Too many " + what + " in this piece: ZUB allows at most " + std::to_string(most) + ".");
-  driver::errstop();
+  base::msgout("Too many " + what + " in this piece: ZUB allows at most " + std::to_string(most) + ".");
+  base::errstop();
 }
 
 void refuseTooManyBars() {
-  driver::msgout("Too many bars in this piece: ZUB can lay out at most " + std::to_string(limits::maxBars) + ".");
-  driver::errstop();
+  base::msgout("Too many bars in this piece: ZUB can lay out at most " + std::to_string(limits::maxBars) + ".");
+  base::errstop();
 }
 
 static void checkBar(int ib) {

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "barspacing.h"
+#include "base/index.h"
 #include "blockstate.h"
 #include "capacities.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "layout/trace.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "scorelayout.h"
 #include "setup.h"
 
@@ -37,42 +39,43 @@ namespace layout {
 
 constexpr double tol = 0.001;  // every comparison of times and spaces allows this much
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 double spacefn(double t) { return std::sqrt(t * 0.5); }
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 
-// accw bit 18: the note counts twice in its xtuplet (a dotted first note);
-// bit 27: the note is dotted within a dotted xtuplet pair.
-static bool accwBit(int ivx, int ip, int bit) { return input::testbit(notes.accw[at(ivx)][at(ip)], bit); }
+// The marks of an xtuplet's note: it counts twice (a dotted first note), or
+// it is dotted within a dotted pair of the xtuplet.
+static bool countsTwice(int ivx, int ip) { return base::testbit(notes.accw[at(ivx)][at(ip)], accw::xtupletDouble); }
+static bool tupletDotted(int ivx, int ip) { return base::testbit(notes.restw[at(ivx)][at(ip)], restw::xtupletDot); }
 
 // A note with a duration of its own keeps it.  Inside an xtuplet (members 0,
 // the last one holding the group's total D) every note gets D over the number
-// of notes of the group, a note with bit 18 counting twice; then a note with
-// bit 18 gets two units, one with bit 27 one and a half, the note after a
-// bit-27 note half a unit.
+// of notes of the group, a note that counts twice (accw::xtupletDouble)
+// counting twice; then such a note gets two units, a note dotted within the
+// xtuplet (restw::xtupletDot) one and a half, the note after it half a unit.
 double fnote(int ivx, int ip) {
   int d = dur(ivx, ip);
   if (d > 0 && (ip == 1 || dur(ivx, ip - 1) != 0)) return d;
   int doubled = 0;
   int j = d > 0 ? ip - 1 : ip;
   while (j >= 1 && dur(ivx, j) == 0) {
-    if (j < ip && accwBit(ivx, j, 18)) ++doubled;
+    if (j < ip && countsTwice(ivx, j)) ++doubled;
     --j;
   }
   int before = j;  // last note with a duration before the group, 0 when none
   int k = ip;
   for (;;) {
-    if (k > maxNotesPerVoice) driver::internalError("Program error in fnote, send source to Dr. Kep");
-    if (accwBit(ivx, k, 18)) ++doubled;
+    if (k > maxNotesPerVoice) base::internalError("Program error in fnote, send source to Dr. Kep");
+    if (countsTwice(ivx, k)) ++doubled;
     if (dur(ivx, k) > 0) break;
     ++k;
   }
   double unit = static_cast<double>(dur(ivx, k)) / ((k - before) + doubled);
-  if (accwBit(ivx, ip, 18)) return unit * 2.0;
-  if (accwBit(ivx, ip, 27)) return unit * 1.5;
-  if (ip > 1 && accwBit(ivx, ip - 1, 27)) return unit * 0.5;
+  if (countsTwice(ivx, ip)) return unit * 2.0;
+  if (tupletDotted(ivx, ip)) return unit * 1.5;
+  if (ip > 1 && tupletDotted(ivx, ip - 1)) return unit * 0.5;
   return unit;
 }
 
@@ -153,9 +156,9 @@ static void recordClass(int ib, double t, double s, int k) {
     }
   }
   if (spacing.nclass == maxSpaceClasses) {
-    driver::msgout("Too many different note spacings in this piece (bar " + shownBar(ib) + "):");
-    driver::msgout("ZUB can lay out at most 2000 space classes in one piece.");
-    driver::errstop();
+    base::msgout("Too many different note spacings in this piece (bar " + shownBar(ib) + "):");
+    base::msgout("ZUB can lay out at most 2000 space classes in one piece.");
+    base::errstop();
   }
   spacing.spaceClass[at(++spacing.nclass)] = SpaceClass{t, s, k};
 }
@@ -265,7 +268,7 @@ bool findeonk(const SqueezeProblem& p, double start, double& eonk, double& space
     if (std::fabs(step) < 0.0001) return true;
     eonk += step;
   }
-  driver::msgout("Error in findeonk.  Please send source to Dr. Kep");
+  base::msgout("Error in findeonk.  Please send source to Dr. Kep");
   eonk = 0.0;
   spacemul = 1.0;
   return false;
@@ -345,10 +348,10 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       findeonk(p, (minspace - sp0) / (spmax - sp0), out.eonk, out.spacemul);
       out.eonk = std::min(out.eonk, 0.9);
     } else {
-      driver::consoleRaw("");
-      driver::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
-      driver::logRaw("");
-      driver::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
+      base::consoleRaw("");
+      base::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
+      base::logRaw("");
+      base::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
       out.eonk = 0.9;
     }
     out.spacemul = std::pow(spacefn(tmax), out.eonk);

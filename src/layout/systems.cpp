@@ -5,7 +5,8 @@
 #include <string>
 
 #include "barspacing.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
+#include "base/index.h"
 #include "layout/records.h"
 #include "layout/spacing.h"
 #include "layout/trace.h"
@@ -16,7 +17,7 @@
 
 namespace layout {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 int systemsPerPage(int nv) {
   if (nv <= 1) return 12;
@@ -37,9 +38,9 @@ void checkBreakSegments() {
     int systems = b.system - a.system;
     if (systems < 1 || b.bar - a.bar < systems) {
       const LineBreak& forced = j + 1 <= score.nlinebreak ? b : a;
-      driver::msgout("Forced line break at system " + std::to_string(forced.system) +
+      base::msgout("Forced line break at system " + std::to_string(forced.system) +
                      " does not fit the bars and systems of the piece.");
-      driver::errstop();
+      base::errstop();
     }
   }
   for (int j = 0; j <= score.npagebreak; ++j) {
@@ -48,9 +49,9 @@ void checkBreakSegments() {
     int pages = b.page - a.page;
     if (pages < 1 || b.system - a.system < pages) {
       const PageBreak& forced = j + 1 <= score.npagebreak ? b : a;
-      driver::msgout("Forced page break at system " + std::to_string(forced.system) +
+      base::msgout("Forced page break at system " + std::to_string(forced.system) +
                      " does not fit the systems and pages of the piece.");
-      driver::errstop();
+      base::errstop();
     }
   }
 }
@@ -179,7 +180,7 @@ void layoutSystems(int nsyst, bool decidebars) {
     } else {
       nb = run.sysbars[at(isys)];
       if (nb < 1 || ib + nb - 1 > spacing.ibarcnt)
-        driver::internalError("Bars per system do not add up to the bars of the piece, send source to Dr. Kep");
+        base::internalError("Bars per system do not add up to the bars of the piece, send source to Dr. Kep");
     }
     double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
     // A movement starts like the piece: its first system prints the meter again.

@@ -8,11 +8,13 @@
 #include "bar/bar_assembly.h"
 #include "bar/chords.h"
 #include "barassembly.h"
+#include "base/index.h"
 #include "beamstate.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "secondpass.h"
 #include "setup.h"
 #include "tex/note_helpers.h"
@@ -59,13 +61,13 @@ void resetBeamWriterBar() {
 
 namespace marks {
 
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
@@ -78,7 +80,7 @@ static std::uint32_t restw(int ivx, int ip) { return readable(ivx, ip) ? notes.r
 static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
-static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), 0); }
+static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 
 static int staffOf(int ivx) { return barasm.staffOf[at(ivx)]; }
 static double timeOf(int ivx, int ip) { return barasm.evtime[at(bar::eventOf(ivx, ip))]; }
@@ -110,8 +112,8 @@ static int ticksOfMult(int m) { return m <= 4 ? 1 << (4 - m) : 1; }
 // chord note a second below or above.
 static int printedLevel(int ivx, int ip) {
   int level = nolev(ivx, ip);
-  if (testbit(accw(ivx, ip), 30)) return level - 1;
-  if (testbit(accw(ivx, ip), 31)) return level + 1;
+  if (testbit(beamw(ivx, ip), beamw::headDown)) return level - 1;
+  if (testbit(accw(ivx, ip), accw::headUp)) return level + 1;
   return level;
 }
 
@@ -236,14 +238,14 @@ void fitBeam(int ivx, int ib) {
       beams.beamNoteX[v][at(k)] = barasm.xpos[v][at(ip)] - beams.fitOrigin[v];
       beams.sumX[v] += beams.beamNoteX[v][at(k)];
       beams.sumLevels[v] += nolev(ivx, ip);
-      if (testbit(accw(ivx, ip), 21)) beams.restartIndex[v][at(++beams.restartCount[v])] = k;
+      if (testbit(accw(ivx, ip), accw::beamRestart)) beams.restartIndex[v][at(++beams.restartCount[v])] = k;
     }
     if (notedur(ivx, ip) == 0 && !open) {
       open = true;
       start = ip;
-      extra = testbit(accw(ivx, ip), 18) ? 1 : 0;
+      extra = testbit(accw(ivx, ip), accw::xtupletDouble) ? 1 : 0;
     } else if (open) {
-      if (testbit(accw(ivx, ip), 18)) ++extra;
+      if (testbit(accw(ivx, ip), accw::xtupletDouble)) ++extra;
       if (notedur(ivx, ip) != 0) {
         open = false;
         int k = ++beams.tupletCount[v];
@@ -264,7 +266,7 @@ void fitBeam(int ivx, int ib) {
     return;
   }
 
-  bool flat = testbit(slurw(ivx, beams.beamNoteIp[v][1]), 2);
+  bool flat = testbit(slurw(ivx, beams.beamNoteIp[v][1]), slurw::beamFlat);
   slope = 0;
   if (!flat) {
     beams.slopeMedian[v] = medianSlope(ivx);
@@ -319,15 +321,14 @@ void fitBeam(int ivx, int ib) {
 //--------------------------------------------------------------------------
 // The start writer
 
-// Ornament kinds that go on the beam side of a beamed note: bits 1-3, 5-10
-// and 15-21 of ornw; a chord's farthest note takes 5-12 and 14-21 too.
+// Ornament kinds that go on the beam side of a beamed note: all but the
+// parentheses, the segno, staccato, tenuto and the fermata below; a chord's
+// farthest note takes staccato, tenuto and the fermata below too.
 static bool hasBeamSideOrnament(std::uint32_t word, bool chord) {
-  for (int b = 1; b <= 21; ++b) {
-    bool kind = (b >= 1 && b <= 3) || (b >= 5 && b <= 10) || (b >= 15 && b <= 21) ||
-                (chord && (b == 11 || b == 12 || b == 14));
-    if (kind && testbit(word, b)) return true;
-  }
-  return false;
+  using base::maskOf;
+  std::uint32_t kinds = maskOf(ornw::ornaments) & ~(maskOf(ornw::leftParen) | maskOf(ornw::segno) | maskOf(ornw::rightParen));
+  if (!chord) kinds &= ~(maskOf(ornw::staccato) | maskOf(ornw::tenuto) | maskOf(ornw::fermataBelow));
+  return (word & kinds) != 0;
 }
 
 static void storeSideLevel(int ivx, int ip, int level) {
@@ -350,23 +351,23 @@ static void beamSideLevels(int ivx, int ib) {
   int mid = middleAt(ivx, first);
   for (int k = 1; k <= beams.nBeamNotes[v]; ++k) {
     int ip = beams.beamNoteIp[v][at(k)];
-    if (!testbit(notes.ornw[v][at(ip)], 23)) continue;
+    if (!testbit(notes.ornw[v][at(ip)], ornw::marked)) continue;
     double line = beams.beamHeight[v] + beams.beamSlope[v] * beams.beamNoteX[v][at(k)] / sp.slopeFactor;
     int upper = nint(line + 8.0 + 1.2 * (m1 - 1));
     int lower = nint(line - 8.0 - 1.2 * (m1 - 1));
-    if (side == 'l' && testbit(restw(ivx, ip), 26)) {
+    if (side == 'l' && testbit(restw(ivx, ip), restw::dynamic)) {
       storeSideLevel(ivx, ip, std::min(mid - 5, lower));
-    } else if (!testbit(beamw(ivx, ip), 10)) {
+    } else if (!testbit(beamw(ivx, ip), beamw::chordMain)) {
       if (side == 'u' && hasBeamSideOrnament(notes.ornw[v][at(ip)], false)) {
         storeSideLevel(ivx, ip, std::max(mid + 5, upper));
-        setbit(notes.ornw[v][at(ip)], 22);
+        setbit(notes.ornw[v][at(ip)], ornw::beamSideLevel);
       }
     } else {
       int c1 = 0, c2 = 0;
       bar::findChord(ivx, ip, c1, c2);
       int farthest = 0, farLevel = nolev(ivx, ip);  // 0: the main note itself
       for (int c = c1; c <= c2; ++c) {
-        int level = getbits(notes.crdat[at(c)], 7, 12);
+        int level = getbits(notes.crdat[at(c)], crdat::level);
         if (side == 'u' ? level > farLevel : level < farLevel) {
           farthest = c;
           farLevel = level;
@@ -375,7 +376,7 @@ static void beamSideLevels(int ivx, int ib) {
       std::uint32_t& word = farthest == 0 ? notes.ornw[v][at(ip)] : notes.crdorn[at(farthest)];
       if (hasBeamSideOrnament(word, true)) {
         storeSideLevel(ivx, ip, side == 'u' ? std::max(mid + 5, upper) : std::min(mid - 5, lower));
-        setbit(word, 22);
+        setbit(word, ornw::beamSideLevel);
       }
     }
   }
@@ -413,8 +414,8 @@ static std::string leadingRest(int ivx, int ib) {
   notedur(ivx, first) = 0;
   barasm.beamfirst[v][at(ib)] = first + 1;
   if (isRest(ivx, first + 1)) {
-    if (testbit(notes.slurw[v][at(first)], 31)) setbit(notes.slurw[v][at(first + 1)], 31);
-    if (testbit(notes.restw[v][at(first)], 28)) setbit(notes.restw[v][at(first + 1)], 28);
+    if (testbit(notes.slurw[v][at(first)], slurw::xtupletNoNumber)) setbit(notes.slurw[v][at(first + 1)], slurw::xtupletNoNumber);
+    if (testbit(notes.restw[v][at(first)], restw::xtupletStart)) setbit(notes.restw[v][at(first + 1)], restw::xtupletStart);
   } else {
     beams.beamState[v] = 2;
   }
@@ -426,12 +427,12 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   std::string text;
   // A restart note ("]-[") takes the fitted beam's level at it; a restart
   // that opens a group of its own has nothing fitted yet and is fitted.
-  bool restart = testbit(accw(ivx, ip), 21) && beams.restartNext[v] < beams.restartCount[v] &&
+  bool restart = testbit(accw(ivx, ip), accw::beamRestart) && beams.restartNext[v] < beams.restartCount[v] &&
                  ip != barasm.beamfirst[v][at(ib)];
   if (restart) beams.beamHeight[v] = beams.restartLevel[v][at(++beams.restartNext[v])];
   else if (beams.beamState[v] == 0) fitBeam(ivx, ib);
   // A forced beam over rests only draws nothing: its rests are plain.
-  if (beams.nBeamNotes[v] == 0 && !testbit(restw(ivx, ip), 28)) {
+  if (beams.nBeamNotes[v] == 0 && !testbit(restw(ivx, ip), restw::xtupletStart)) {
     beams.beamState[v] = 0;
     beams.beamOn[v] = false;
     return "";
@@ -440,19 +441,19 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   int first = barasm.beamfirst[v][at(ib)];
   char side = barasm.beamside[v][at(ib)];
   beams.beamOn[v] = true;
-  if (testbit(restw(ivx, ip), 28) && beams.beamState[v] != 2) {
+  if (testbit(restw(ivx, ip), restw::xtupletStart) && beams.beamState[v] != 2) {
     beams.tupletOn[v] = true;
     ++beams.tupletIndex[v];
     int m = mult(ivx, ip);
-    bool numberless = testbit(slurw(ivx, ip), 31);
+    bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
     if ((m < 1 || !numberless) && beamLinks.xtupletNumber) beamLinks.xtupletNumber(text, ivx, ip, m, !numberless);
-    bool drawable = !testbit(slurw(ivx, ip), 18);
+    bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    if (!testbit(slurw(ivx, first), 31) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
+    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -469,7 +470,7 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   // The score's own height and slope adjustments ("[" with signed numbers;
   // a field of 0 was never given).
   if (!restart) {
-    int hField = getbits(beamw(ivx, ip), 6, 11), sField = getbits(beamw(ivx, ip), 6, 17);
+    int hField = getbits(beamw(ivx, ip), beamw::beamHeightAdjust), sField = getbits(beamw(ivx, ip), beamw::beamSlopeAdjust);
     int h = hField == 0 ? 0 : hField - 30;
     int s = sField == 0 ? 0 : sField - 30;
     if (h != 0) {
@@ -489,12 +490,12 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   // Extra lines that start and end at once (the third "[" number), up to
   // the six lines MusiXTeX can draw.
   int m = mult(ivx, ip);
-  int extraLines = std::clamp(getbits(slurw(ivx, ip), 2, 27), 0, std::max(maxBeamLines - m, 0));
+  int extraLines = std::clamp(getbits(slurw(ivx, ip), slurw::beamExtraLines), 0, std::max(maxBeamLines - m, 0));
 
   // A kneed start: inside a forced beam, a first note beyond the beam line
   // takes its stem to the other side, moved by a head width.
   bool kneeWrap = false;
-  if (testbit(beamw(ivx, ip), 30)) {
+  if (testbit(beamw(ivx, ip), beamw::inForcedBeam)) {
     int level = nolev(ivx, ip);
     if ((side == 'u' && beams.beamHeight[v] + 6 < level) || (side == 'l' && beams.beamHeight[v] - 6 > level)) {
       text += side == 'u' ? "\\loff{" : "\\roff{";
@@ -539,11 +540,11 @@ static bool isPlainValue(int ticks) { return ticks != 0 && ticks == 1 << tex::lo
 static std::string dotSuffix(int ivx, int ip, BeamWriter writer) {
   std::size_t v = at(ivx);
   bool tuplet = beams.tupletOn[v];
-  bool tupletDot = testbit(accw(ivx, ip), 19) || testbit(accw(ivx, ip), 27);
+  bool tupletDot = testbit(accw(ivx, ip), accw::xtupletF) || testbit(restw(ivx, ip), restw::xtupletDot);
   int d = notedur(ivx, ip);
   auto dotted = [&]() -> std::string {
-    if (testbit(notes.ornw[v][at(ip)], 13)) return "m";
-    return testbit(slurw(ivx, ip), 3) ? "pp" : "p";
+    if (testbit(notes.ornw[v][at(ip)], ornw::rightParen)) return "m";
+    return testbit(slurw(ivx, ip), slurw::doubleDot) ? "pp" : "p";
   };
   switch (writer) {
     case BeamWriter::first:
@@ -571,14 +572,14 @@ static std::string beamedNote(int ivx, int ip, BeamWriter writer, bool jumped) {
 }
 
 // A note of an xtuplet whose beam is not drawn, as a note macro of its own
-// value (one step shorter after a note with accw bit 27, which took the
+// value (one step shorter after a note with restw::xtupletDot, which took the
 // dot).  A forced stem goes through the single-note writer.
 static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
   std::size_t v = at(ivx);
   int m = writer == BeamWriter::middle ? beams.lastMult : mult(ivx, ip);
-  bool shortened = writer != BeamWriter::first && ip > 1 && testbit(accw(ivx, ip - 1), 27);
-  bool dotted = testbit(accw(ivx, ip), 19) || testbit(accw(ivx, ip), 27);
-  if (testbit(slurw(ivx, ip), 30)) {
+  bool shortened = writer != BeamWriter::first && ip > 1 && testbit(restw(ivx, ip - 1), restw::xtupletDot);
+  bool dotted = testbit(accw(ivx, ip), accw::xtupletF) || testbit(restw(ivx, ip), restw::xtupletDot);
+  if (testbit(slurw(ivx, ip), slurw::stemForced)) {
     int ticks = ticksOfMult(m);
     if (writer != BeamWriter::last && dotted) ticks = ticks * 3 / 2;
     else if (shortened) ticks /= 2;
@@ -606,14 +607,14 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
       default: break;
     }
     if (macro.empty() && writer != BeamWriter::middle) {
-      driver::msgout("");
-      driver::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
+      base::msgout("");
+      base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
                                                          : "(Error in beamend, send source to Dr. Kep)");
     }
   }
   if (macro.empty()) return "";
   std::string text = "\\" + macro;
-  if ((writer == BeamWriter::first && dotted) || (writer == BeamWriter::middle && testbit(accw(ivx, ip), 27)))
+  if ((writer == BeamWriter::first && dotted) || (writer == BeamWriter::middle && testbit(restw(ivx, ip), restw::xtupletDot)))
     text += "p";
   std::string pitch = tex::noteLetter(printedLevel(ivx, ip), middleAt(ivx, ip));
   if (pitch.size() == 1) text += ' ';
@@ -626,11 +627,11 @@ std::string beamn1(int ivx, int ip, int ib) {
   // A rest the start writer already wrote (undrawn xtuplet, leading rest).
   if (isRest(ivx, ip) && (!beams.beamOn[v] || beams.beamState[v] == 1 || beams.beamState[v] == 2)) return "";
   if (beams.tupletOn[v] && !beams.beamOn[v]) return plainTupletNote(ivx, ip, ib, BeamWriter::first);
-  bool jumped = testbit(restw(ivx, ip), 24) && beams.jumpOn;
+  bool jumped = testbit(restw(ivx, ip), restw::beamJumpStart) && beams.jumpOn;
   char side = jumped ? reversed(barasm.beamside[v][at(ib)]) : barasm.beamside[v][at(ib)];
   int voice = jumped ? beams.jumpVoice : ivx;
   std::string text;
-  bool breaks = testbit(slurw(ivx, ip), 20);
+  bool breaks = testbit(slurw(ivx, ip), slurw::beamRestartNow);
   if (ip != barasm.beamlast[v][at(ib)] || breaks) {
     int q = breaks ? 1 : mult(ivx, nextIndex(ivx, ip));
     for (int k = mult(ivx, ip); k >= q + 1; --k) text += beamMacro(k, 'r', side, voice);
@@ -642,7 +643,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::size_t v = at(ivx);
   bool rest = isRest(ivx, ip);
   if (!rest) beams.lastMult = mult(ivx, ip);
-  if (testbit(restw(ivx, ip), 28)) beams.tupletOn[v] = true;
+  if (testbit(restw(ivx, ip), restw::xtupletStart)) beams.tupletOn[v] = true;
   if (rest && !beams.tupletOn[v]) return plainNote(ivx, ip);
   if (rest) {
     std::string text = plainNoteAs(ivx, ip, ticksOfMult(mult(ivx, ip)));
@@ -654,7 +655,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    if (!testbit(slurw(ivx, ip), 31) && beamLinks.xtupletNumber)
+    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber) && beamLinks.xtupletNumber)
       beamLinks.xtupletNumber(text, ivx, ip, mult(ivx, ip), true);
   }
 
@@ -664,10 +665,10 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   int voice = jumped ? beams.jumpVoice : ivx;
   int m = beams.lastMult;
   int before = prevIndex(ivx, ip);
-  int p = testbit(slurw(ivx, before), 20) ? 1 : mult(ivx, before);
-  int q = testbit(slurw(ivx, ip), 20) ? 1 : mult(ivx, nextIndex(ivx, ip));
+  int p = testbit(slurw(ivx, before), slurw::beamRestartNow) ? 1 : mult(ivx, before);
+  int q = testbit(slurw(ivx, ip), slurw::beamRestartNow) ? 1 : mult(ivx, nextIndex(ivx, ip));
   if (m <= p && q >= m) {
-    if (ip > 1 && testbit(accw(ivx, ip - 1), 27)) text += beamMacro(m + 1, 't', side, voice);
+    if (ip > 1 && testbit(restw(ivx, ip - 1), restw::xtupletDot)) text += beamMacro(m + 1, 't', side, voice);
   } else if (q < m && q <= p) {
     for (int k = m; k >= q + 1; --k) text += beamMacro(k, 't', side, voice);
   } else if (q < m) {
@@ -683,7 +684,7 @@ std::string beamend(int ivx, int ip, int ib) {
   std::size_t v = at(ivx);
   if (beams.beamState[v] == 4) {
     int ticks = ticksOfMult(mult(ivx, ip));
-    if (ip > 1 && testbit(accw(ivx, ip - 1), 27)) ticks /= 2;
+    if (ip > 1 && testbit(restw(ivx, ip - 1), restw::xtupletDot)) ticks /= 2;
     notedur(ivx, ip) = ticks;
     beams.beamState[v] = 0;
     return plainNote(ivx, ip);
@@ -692,7 +693,7 @@ std::string beamend(int ivx, int ip, int ib) {
   if (beams.tupletOn[v] && !beams.beamOn[v]) return plainTupletNote(ivx, ip, ib, BeamWriter::last);
 
   // A kneed end turns the last stem to the other side.
-  if (beams.endFlip[v] && testbit(beamw(ivx, ip), 30)) barasm.beamside[v][at(ib)] = reversed(barasm.beamside[v][at(ib)]);
+  if (beams.endFlip[v] && testbit(beamw(ivx, ip), beamw::inForcedBeam)) barasm.beamside[v][at(ib)] = reversed(barasm.beamside[v][at(ib)]);
   bool jumped = picksUpJump(ivx);
   char side = jumped ? reversed(barasm.beamside[v][at(ib)]) : barasm.beamside[v][at(ib)];
   int voice = jumped ? beams.jumpVoice : ivx;
@@ -702,11 +703,11 @@ std::string beamend(int ivx, int ip, int ib) {
     int m = mult(ivx, ip);
     if (p < m) {
       for (int k = m; k >= p + 1; --k) text += beamMacro(k, 't', side, voice);
-    } else if (testbit(accw(ivx, ip - 1), 27)) {
+    } else if (testbit(restw(ivx, ip - 1), restw::xtupletDot)) {
       text += beamMacro(m + 1, 't', side, voice);
     }
   }
-  bool continues = testbit(restw(ivx, ip), 23);
+  bool continues = testbit(restw(ivx, ip), restw::beamContinues);
   if (continues) {
     if (!beams.jumpOn) {
       beams.jumpOn = true;

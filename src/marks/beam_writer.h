@@ -8,18 +8,18 @@
 // (its curBeam):
 //   1. At the start of every bar: resetBeamWriterBar().
 //   2. At the group's first note (ip == barasm.beamfirst[ivx][ib]) or at a
-//      restart note (accw bit 21), before the note's other marks:
-//        - a note with restw bit 24 picks up a jumped beam:
+//      restart note (accw::beamRestart), before the note's other marks:
+//        - a note with restw::beamJumpStart picks up a jumped beam:
 //          pickUpJumpedBeam(ivx), no start text;
 //        - otherwise append writeBeamStart(ivx, ip, ib, spacing) (wrapped
-//          in "\loff{...}" / "\roff{...}" for beamw bit 8 / 9).
+//          in "\loff{...}" / "\roff{...}" for beamw::headLeft / headRight).
 //      Then read beams.beamState[ivx]: when it is 1 or 2 the note was a
 //      leading rest and the text just appended is all of it; the note is
 //      done (the group now starts at a later note, which gets its own
 //      writeBeamStart).  Otherwise the note is inside the beam.
 //   3. The note's own text, in the place of the single-note macro:
-//        - ip == barasm.beamlast[ivx][ib], or accw bit 20 (a beam break):
-//          beamend(ivx, ip, ib); then, unless accw bit 20, the group is
+//        - ip == barasm.beamlast[ivx][ib], or accw::beamBreak (a beam break):
+//          beamend(ivx, ip, ib); then, unless accw::beamBreak, the group is
 //          over: endBeamGroup(ivx) and curBeam + 1;
 //        - else, right after a beam start (step 2): beamn1(ivx, ip, ib);
 //        - else the middle writer writeBeamMiddle(ivx, ip, ib).
@@ -73,7 +73,7 @@ void fitBeam(int ivx, int ib);
 // slope, the levels on the beam side for ornaments and dynamics; or the
 // group's leading rest.
 // reads: notes, barasm, sp.slopeFactor; writes: beams, barasm.beamfirst
-// (past a leading rest), notes (ornw bit 22, crdorn bit 22, a leading
+// (past a leading rest), notes (ornw::beamSideLevel, ornw::beamSideLevel, a leading
 // rest's notedur), tex::lastOctave
 std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacing);
 
@@ -90,7 +90,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib);
 // voice), and the beamed note.
 std::string beamend(int ivx, int ip, int ib);
 
-// The bar writer has met a note that picks up a jumped beam (restw bit 24).
+// The bar writer has met a note that picks up a jumped beam (restw::beamJumpStart).
 void pickUpJumpedBeam(int ivx);
 
 // The group is over: no drawn beam and no xtuplet open in the voice.

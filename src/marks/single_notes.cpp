@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "tex/note_helpers.h"
 
 namespace marks {
@@ -23,9 +24,8 @@ static std::string dotSuffix(int t) {
 static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff, int nv) {
   std::size_t v = static_cast<std::size_t>(ivx), p = static_cast<std::size_t>(ip);
   int level = notes.nolev[v][p];
-  std::uint32_t accw = notes.accw[v][p];
-  if (input::testbit(accw, 30)) --level;
-  else if (input::testbit(accw, 31)) ++level;
+  if (base::testbit(notes.beamw[v][p], beamw::headDown)) --level;
+  else if (base::testbit(notes.accw[v][p], accw::headUp)) ++level;
   char d = tex::noteStemDir(notes.nolev[v][p], middleLine, notes.slurw[v][p], voicesOnStaff, ivx, nv);
   std::string pitch = tex::noteLetter(level, middleLine);
   if (pitch.size() == 1) pitch = " " + pitch;
@@ -42,7 +42,7 @@ static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff,
     case 128: return "\\breve" + pitch;
     default: break;
   }
-  std::string suffix = input::testbit(notes.slurw[v][p], 3) ? "pp" : input::testbit(notes.ornw[v][p], 13) ? "m" : "p";
+  std::string suffix = base::testbit(notes.slurw[v][p], slurw::doubleDot) ? "pp" : base::testbit(notes.ornw[v][p], ornw::rightParen) ? "m" : "p";
   std::string base;
   if (t >= 192) base = "breve";
   else if (t >= 96) base = "wh";
@@ -58,10 +58,10 @@ static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff,
 // values lifted by half the offset.
 static std::string restMacro(int ivx, int ip) {
   std::size_t v = static_cast<std::size_t>(ivx), p = static_cast<std::size_t>(ip);
-  if (input::testbit(notes.slurw[v][p], 29)) return "";
+  if (base::testbit(notes.slurw[v][p], slurw::blankRest)) return "";
   int level = notes.nolev[v][p];
   int r = level - 100 * ((level + 20) / 100);
-  bool wholeBar = input::testbit(notes.slurw[v][p], 19);
+  bool wholeBar = base::testbit(notes.slurw[v][p], slurw::wholeBarRest);
   int t = wholeBar ? 64 : notes.notedur[v][p];
   if (t < 29) {
     std::string name = t < 2 ? "qqs" : t < 4 ? "hs" : t < 8 ? "qs" : t < 15 ? "ds" : "qp";
@@ -70,7 +70,7 @@ static std::string restMacro(int ivx, int ip) {
     return std::string(r > 0 ? "\\raise" : "\\lower") + std::to_string(std::abs(r)) + "\\internote\\hbox{" + name + "}";
   }
   if (r == 0) {
-    std::string name = t < 57 ? "hpause" : t < 113 ? (wholeBar && !input::testbit(notes.restw[v][p], 25) ? "pausc" : "pause")
+    std::string name = t < 57 ? "hpause" : t < 113 ? (wholeBar && !base::testbit(notes.restw[v][p], restw::restNotCentred) ? "pausc" : "pause")
                                                    : "PAuse";
     return "\\" + name + dotSuffix(t);
   }
@@ -89,7 +89,7 @@ static std::string restMacro(int ivx, int ip) {
 }
 
 std::string writenote(int ivx, int ip, int middleLine, int voicesOnStaff, int nv) {
-  if (input::testbit(notes.restw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], 0)) return restMacro(ivx, ip);
+  if (base::testbit(notes.restw[static_cast<std::size_t>(ivx)][static_cast<std::size_t>(ip)], restw::rest)) return restMacro(ivx, ip);
   return noteMacro(ivx, ip, middleLine, voicesOnStaff, nv);
 }
 

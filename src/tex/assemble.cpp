@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "texout.h"
 
 namespace tex {
@@ -36,7 +36,7 @@ static void dropTrailingBlanks(std::string& line) {
 // values means the pass and its lists disagree.
 static double nextValue(const std::vector<double>& list, std::size_t& at, std::string_view what) {
   if (at >= list.size())
-    driver::internalError("Too few " + std::string(what) + " values in assemble, send source to Dr. Kep");
+    base::internalError("Too few " + std::string(what) + " values in assemble, send source to Dr. Kep");
   return list[at++];
 }
 
@@ -92,8 +92,8 @@ void assemble(const std::string& path, const std::string& jobname) {
   std::string name = path + jobname + ".tex";
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (!f) {
-    driver::msgout("Cannot create the TeX file " + name);
-    driver::errstop();
+    base::msgout("Cannot create the TeX file " + name);
+    base::errstop();
   }
   bool ok = true;
   for (std::string& line : out) {
@@ -104,8 +104,8 @@ void assemble(const std::string& path, const std::string& jobname) {
   ok = std::fclose(f) == 0 && ok;
   if (!ok) {
     std::remove(name.c_str());
-    driver::msgout("Cannot write the TeX file " + name);
-    driver::errstop();
+    base::msgout("Cannot write the TeX file " + name);
+    base::errstop();
   }
 }
 

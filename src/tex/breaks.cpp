@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "runstate.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
@@ -26,9 +26,9 @@ void addEndSymbol(char symbol, BarLineMarks& marks) {
     case 'b':
     case 'E': break;
     default:
-      driver::consoleRaw("");
-      driver::consoleOut(std::string("Illegal symbol with \"R\" at end of input block:") + symbol);
-      driver::errstop();
+      base::consoleRaw("");
+      base::consoleOut(std::string("Illegal symbol with \"R\" at end of input block:") + symbol);
+      base::errstop();
   }
 }
 
@@ -123,8 +123,8 @@ int movementEndCode(bool doubleBarMark, bool rightRepeatMark, char& endSymbol) {
     char s = endSymbol == 'E' ? 'D' : endSymbol;
     std::size_t at = std::string_view("Ddrbz").find(s);
     if (at == std::string_view::npos) {
-      driver::consoleOut("Illegal end symbol before \"/\"");
-      driver::errstop();
+      base::consoleOut("Illegal end symbol before \"/\"");
+      base::errstop();
     }
     code = static_cast<int>(at) + 1;
   }
@@ -264,8 +264,8 @@ void writeEndOfPiece(bool voltaOpen, char endSymbol, double sysgap, bool largeIn
     case 'z': writeLine("\\setzalaligne\\Endpiece"); break;
     case 'E': writeLine("\\Endpiece"); break;
     default:
-      driver::msgout("");
-      driver::msgout(std::string("R? , ? not \"d\",\"r\",or\"b\",\"z\"; rptfq2:") + endSymbol);
+      base::msgout("");
+      base::msgout(std::string("R? , ? not \"d\",\"r\",or\"b\",\"z\"; rptfq2:") + endSymbol);
       writeLine("\\Endpiece");
   }
   if (largeInForce) writeLine("\\vfill\\eject\\endmuflex");

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "barclefs.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
 #include "notestore.h"
+#include "notewords.h"
 
 BarClefs barclefs;
 
@@ -31,7 +32,7 @@ static char upcaseq(char c) {
   if (c > 60 && c < 122) return static_cast<char>(c - 32);
   std::string text = "Warning, upcaseq was called with improper argument: ";
   text += c;
-  driver::internalError(text);
+  base::internalError(text);
 }
 
 // Octave 0 runs from level 27 ("a") to 33 ("g"); middle C (29) is "c".
@@ -66,7 +67,7 @@ int ncmid(int iv, double time) {
   for (int k = c; k >= 1; --k)
     if (barclefs.time[static_cast<std::size_t>(iv)][static_cast<std::size_t>(k)] - 0.001 < time)
       return barclefs.level[static_cast<std::size_t>(iv)][static_cast<std::size_t>(k)];
-  driver::internalError("Problem in ncmid()");
+  base::internalError("Problem in ncmid()");
 }
 
 int log2dur(int ticks) { return static_cast<int>(std::log(static_cast<double>(ticks)) / 0.6931472 + 0.0001); }
@@ -86,7 +87,7 @@ char stemDir(double meanLevel, int middleLine) {
 
 char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnStaff, int ivx, int nv) {
   char d;
-  if (input::testbit(slurw, 30)) d = input::testbit(slurw, 17) ? 'u' : 'l';
+  if (base::testbit(slurw, slurw::stemForced)) d = base::testbit(slurw, slurw::stemUp) ? 'u' : 'l';
   else if (voicesOnStaff == 1) d = stemDir(level, middleLine);
   else d = ivx > nv ? 'u' : 'l';
   lastStemDir = d;
@@ -94,7 +95,7 @@ char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnSta
 }
 
 int restLevel(int level, std::uint32_t restw, int side, int middleLine, int multiplicity) {
-  if (!input::testbit(restw, 0)) return level;
+  if (!base::testbit(restw, restw::rest)) return level;
   int r = level - 100 * floorDiv(level + 20, 100);
   int d;
   if (multiplicity <= 0) d = 2 * side;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "setup.h"
 #include "tex/tex_output.h"
 
@@ -76,8 +76,8 @@ void wsclef(int iv, const std::string& clefs) {
       return;
     }
   }
-  driver::consoleOut("Should not be here in wsclef!");
-  driver::errstop();
+  base::consoleOut("Should not be here in wsclef!");
+  base::errstop();
 }
 
 // The staff line the sign sits on, in interlines times two from the bottom

@@ -40,7 +40,7 @@ void writemeter(int num, int den);
 void wsclef(int iv, const std::string& clefs);
 
 // The clef sign written inside a bar at a clef change: "\zubclef", the clef
-// number of slurw bits 12-14 and the staff line it sits on (10 characters).
+// number of slurw::clefNumber and the staff line it sits on (10 characters).
 std::string clefsign(std::uint32_t slurw);
 
 // Writes the preamble into the working copy and returns whether the large

@@ -9,11 +9,12 @@
 #include "bar/bar_writer.h"
 #include "barclefs.h"
 #include "bardisplay.h"
+#include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/clefs.h"
 #include "input/score_commands.h"
@@ -25,6 +26,7 @@
 #include "linestore.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
@@ -86,7 +88,7 @@ void resetSecondPassPass() {
 
 namespace tex {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 // The first note of staff iv's first voice in bar k of the block.
 static int firstNoteOfBar(int ivx, int k) { return notes.barend[at(ivx)][at(k - 1)] + 1; }
@@ -113,7 +115,7 @@ static void closeSystem() {
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
     if (run.texon && !run.optimize)
-      driver::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+      base::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
@@ -129,7 +131,7 @@ static void closeSystem() {
 
 // The key from voice 1's note ip on, when a key change takes effect there.
 static bool keyChangeAt(int ip, int& key) {
-  if (!input::testbit(notes.beamw[1][at(ip)], 28)) return false;
+  if (!base::testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
   for (int i = 1; i <= cmds.nkeyAt; ++i)
     if (cmds.keyAt[at(i)].ivx == 1 && cmds.keyAt[at(i)].ip == ip) {
       key = cmds.keyAt[at(i)].key;
@@ -162,7 +164,7 @@ static void startSystem(int k) {
       raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
     bool movementWritten = false;
     if (sp.movement.pending) {
-      int code = movementEndCode(input::testbit(notes.slurw[1][at(ip1)], 8), input::testbit(notes.slurw[1][at(ip1)], 6),
+      int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
                                  sp.endSymbol);
       MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
       writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
@@ -191,20 +193,20 @@ static void startSystem(int k) {
 
 // Staff iv's first voice changes its clef at the first note of bar k.
 static bool clefChangesAt(int iv, int k) {
-  return notes.nn[at(iv)] >= firstNoteOfBar(iv, k) && input::testbit(notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))], 11);
+  return notes.nn[at(iv)] >= firstNoteOfBar(iv, k) && base::testbit(notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))], slurw::clefChange);
 }
 
 // Clef changes at the start of bar k: on each changing staff the new clef
 // sign in a note section of its own, then the staff's instrument gets its
 // new clef line.  The entry mark and the change marks are used up.
 static void writeClefChanges(int k) {
-  input::clearbit(notes.slurw[1][at(firstNoteOfBar(1, k))], 15);
+  base::clearbit(notes.slurw[1][at(firstNoteOfBar(1, k))], slurw::clefEntry);
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
     if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
-    sp.clefs[at(iv - 1)] = input::clefLetterOf(input::getbits(w, 3, 12));
-    input::clearbit(w, 11);
+    sp.clefs[at(iv - 1)] = input::clefLetterOf(base::getbits(w, slurw::clefNumber));
+    base::clearbit(w, slurw::clefChange);
     wsclef(iv, sp.clefs);
   }
   writeLine("\\zubnewclefs");
@@ -240,11 +242,11 @@ static void assembleAndWriteBar(int k) {
 static BarLineMarks barLineMarks(int ip1) {
   std::uint32_t w = notes.slurw[1][at(ip1)];
   BarLineMarks m{};
-  m.heavyDouble = input::testbit(w, 26);
-  m.lineEnd = input::testbit(notes.ornw[1][at(ip1)], 29);
-  m.doubleBar = input::testbit(w, 8);
-  m.leftRepeat = input::testbit(w, 5);
-  m.rightRepeat = input::testbit(w, 6);
+  m.heavyDouble = base::testbit(w, slurw::heavyDoubleBar);
+  m.lineEnd = base::testbit(notes.ornw[1][at(ip1)], ornw::lineEnd);
+  m.doubleBar = base::testbit(w, slurw::doubleBar);
+  m.leftRepeat = base::testbit(w, slurw::leftRepeat);
+  m.rightRepeat = base::testbit(w, slurw::rightRepeat);
   return m;
 }
 
@@ -266,7 +268,7 @@ static void writeBar(int k) {
   }
 
   // After a multibar rest, a clef change at the bar start needs room in the rest's text.
-  bool clefMark = input::testbit(notes.slurw[1][at(ip1)], 15);
+  bool clefMark = base::testbit(notes.slurw[1][at(ip1)], slurw::clefEntry);
   if (sp.afterMultibar && clefMark) writeAfterMultibarRest(setup.musicsize);
   bool followsMultibar = sp.afterMultibar;
   sp.afterMultibar = multibar;
@@ -314,11 +316,11 @@ static void writeBar(int k) {
   bool meterChange = !newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
 
   std::uint32_t w = notes.slurw[1][at(ip1)];
-  if (input::testbit(w, 9) && sp.voltaOpen) {
-    writeVoltaEnd(input::testbit(w, 10));
+  if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
+    writeVoltaEnd(base::testbit(w, slurw::voltaClosed));
     sp.voltaOpen = false;
   }
-  if (input::testbit(w, 7)) {
+  if (base::testbit(w, slurw::voltaStart)) {
     ++sp.nvolta;
     writeVoltaStart(voltaText(sp.nvolta));
     sp.voltaOpen = true;
@@ -361,7 +363,7 @@ static void writeBar(int k) {
     for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv) {
       int ivx = notes.ivmx[at(iv)][at(kv)];
       int last = notes.barend[at(ivx)][at(k)];
-      if (last < 1 || !input::testbit(notes.restw[at(ivx)][at(last)], 18)) continue;
+      if (last < 1 || !base::testbit(notes.restw[at(ivx)][at(last)], restw::shiftAfter)) continue;
       for (int i = 1; i <= notes.nsingle[at(ivx)]; ++i)
         if (std::fabs(notes.singleTime[at(ivx)][at(i)] - barasm.barEnd) < 0.001)
           shift = std::max(shift, notes.singleShift[at(ivx)][at(i)]);
@@ -374,10 +376,10 @@ static void writeBar(int k) {
 
 void secondPass(bool final) {
   if (!run.optimize) {
-    driver::consoleRaw("");
-    driver::consoleOut("Starting second ZUB pass");
-    driver::consoleRaw("");
-    driver::logRaw("Starting second ZUB pass");
+    base::consoleRaw("");
+    base::consoleOut("Starting second ZUB pass");
+    base::consoleRaw("");
+    base::logRaw("Starting second ZUB pass");
   }
   ++run.ncalls;
   run.pass = 2;
@@ -444,7 +446,7 @@ void secondPass(bool final) {
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {
     std::string name = setup.pathq + run.jobname + ".tex";
-    for (auto out : {driver::consoleRaw, driver::logRaw}) {
+    for (auto out : {base::consoleRaw, base::logRaw}) {
       out("");
       out(" Writing " + name);
       out(" Done with second ZUB pass.  Now run TeX");

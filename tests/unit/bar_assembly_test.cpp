@@ -13,7 +13,7 @@
 #include "barassembly.h"
 #include "barclefs.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -21,12 +21,13 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
 
-using input::setbit;
-using input::testbit;
+using base::setbit;
+using base::testbit;
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(BarAssembly, SimultaneousNotesFollowStaffThenVoiceOrder) {
   EXPECT_DOUBLE_EQ(barasm.xpos[1][3], 2 * s16);
   EXPECT_DOUBLE_EQ(barasm.xpos[3][2], 2 * s16);
   EXPECT_DOUBLE_EQ(barasm.xpos[2][4], 3 * s16);
-  // A note finds its event through beamw bits 0-7.
+  // A note finds its event through beamw::eventIndex.
   EXPECT_EQ(bar::eventOf(3, 2), 7);
   EXPECT_EQ(bar::eventOf(2, 4), 10);
 
@@ -201,17 +202,17 @@ TEST(BarAssembly, MarksStartANewGroupAtTheirTimeSlice) {
   }
   // The clef-change mark moved to the first event of its slice.
   readScore(twoStaves, "c4 d e f /\ng4 a b c /");
-  setbit(notes.slurw[2][3], 15);
+  setbit(notes.slurw[2][3], slurw::clefEntry);
   assembleBar(1);
-  EXPECT_FALSE(testbit(notes.slurw[2][3], 15));
+  EXPECT_FALSE(testbit(notes.slurw[2][3], slurw::clefEntry));
   // In the slice a group begins with, the mark goes to the group's first
   // event and the group goes on.
   readScore(twoStaves, "c4 d e f /\ng4 a b c /");
-  setbit(notes.slurw[2][1], 15);
+  setbit(notes.slurw[2][1], slurw::clefEntry);
   assembleBar(1);
   expectGroups({{1, 8, 16, 1}});
-  EXPECT_TRUE(testbit(notes.slurw[1][1], 15));
-  EXPECT_FALSE(testbit(notes.slurw[2][1], 15));
+  EXPECT_TRUE(testbit(notes.slurw[1][1], slurw::clefEntry));
+  EXPECT_FALSE(testbit(notes.slurw[2][1], slurw::clefEntry));
 }
 
 struct PatternCase {
@@ -315,15 +316,15 @@ TEST(BarAssembly, ForcedBeamsTakeTheirSideAndCloseTheirSlots) {
 
 TEST(BarAssembly, ForcedBeamStartingOnARestHandsOnItsAdjustments) {
   readScore(oneStaff, "r8 d e f g2 /");
-  input::setbits(notes.beamw[1][1], 6, 11, 33);
-  input::setbits(notes.beamw[1][1], 6, 17, 28);
-  input::setbits(notes.slurw[1][1], 2, 27, 2);
+  base::setbits(notes.beamw[1][1], beamw::beamHeightAdjust, 33);
+  base::setbits(notes.beamw[1][1], beamw::beamSlopeAdjust, 28);
+  base::setbits(notes.slurw[1][1], slurw::beamExtraLines, 2);
   addForcedBeam(1, 0, 32, 'x');
   assembleBar(1);
   EXPECT_EQ(beamsOf(1), (std::vector<Beam>{{1, 4, 'u'}}));
-  EXPECT_EQ(input::getbits(notes.beamw[1][2], 6, 11), 33);
-  EXPECT_EQ(input::getbits(notes.beamw[1][2], 6, 17), 28);
-  EXPECT_EQ(input::getbits(notes.slurw[1][2], 2, 27), 2);
+  EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamHeightAdjust), 33);
+  EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamSlopeAdjust), 28);
+  EXPECT_EQ(base::getbits(notes.slurw[1][2], slurw::beamExtraLines), 2);
   EXPECT_EQ(bar::eventOf(1, 2), 2);  // the event index beside them is kept
 }
 
@@ -331,7 +332,7 @@ TEST(BarAssembly, XtupletsGetABeamOfTheirOwn) {
   // An eighth triplet with no forced beam: a beam of kind "x", multiplicity 1.
   readScore(oneStaff, "c8 d e f g4 a /");
   setDurations(1, 1, {0, 0, 16, 16});
-  setbit(notes.restw[1][1], 28);
+  setbit(notes.restw[1][1], restw::xtupletStart);
   assembleBar(1);
   EXPECT_EQ(beamsOf(1), (std::vector<Beam>{{1, 3, 'u'}}));
   EXPECT_EQ(multsOf(1), (std::vector<int>{1, 1, 1, 0, 0, 0}));

@@ -11,7 +11,7 @@
 #include "barclefs.h"
 #include "barwriter.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -20,6 +20,7 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "secondpass.h"
 #include "setup.h"
@@ -64,9 +65,9 @@ std::vector<std::string> writeBar1() {
 TEST(BarWriterUnit, ClefChangeInsideTheBar) {
   readScore("2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\nc44 d e f /\nc44 d e f /\n");
   std::uint32_t& w = notes.slurw[1][3];
-  input::setbit(w, 11);
-  input::setbits(w, 3, 12, 6);  // bass clef
-  input::setbit(w, 15);
+  base::setbit(w, slurw::clefChange);
+  base::setbits(w, slurw::clefNumber, 6);  // bass clef
+  base::setbit(w, slurw::clefEntry);
   auto lines = writeBar1();
   EXPECT_EQ(lines, (std::vector<std::string>{"\\pnotes{2.83}\\qu c\\qu d|\\qu c\\qu d\\en%", "\\setclef1{60}%",
                                              "\\zubnewclefs",

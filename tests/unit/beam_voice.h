@@ -15,7 +15,7 @@
 #include "barclefs.h"
 #include "beamstate.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -25,6 +25,7 @@
 #include "marks/beam_writer.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "secondpass.h"
 #include "setup.h"
@@ -92,15 +93,15 @@ inline std::string notePiece(int ivx, int ip, VoiceWalk& w) {
   std::string piece;
   bool started = false;
   std::uint32_t accw = notes.accw[ivx][ip];
-  if (w.ib <= barasm.nbeam[ivx] && (ip == barasm.beamfirst[ivx][w.ib] || (w.inBeam && input::testbit(accw, 21)))) {
-    if (input::testbit(notes.restw[ivx][ip], 24)) marks::pickUpJumpedBeam(ivx);
+  if (w.ib <= barasm.nbeam[ivx] && (ip == barasm.beamfirst[ivx][w.ib] || (w.inBeam && base::testbit(accw, accw::beamRestart)))) {
+    if (base::testbit(notes.restw[ivx][ip], restw::beamJumpStart)) marks::pickUpJumpedBeam(ivx);
     else piece += marks::writeBeamStart(ivx, ip, w.ib, marks::BracketSpacing{1.0, 8.0, 1});
     if (beams.beamState[ivx] == 1 || beams.beamState[ivx] == 2) return piece;
     w.inBeam = true;
     started = true;
   }
   int mid = middleOf(ivx, ip);
-  if (input::testbit(notes.beamw[ivx][ip], 10)) {
+  if (base::testbit(notes.beamw[ivx][ip], beamw::chordMain)) {
     char side = w.inBeam ? barasm.beamside[ivx][w.ib]
                          : tex::noteStemDir(notes.nolev[ivx][ip], mid, notes.slurw[ivx][ip],
                                             notes.nvmx[barasm.staffOf[ivx]], ivx, setup.nv);
@@ -115,15 +116,15 @@ inline std::string notePiece(int ivx, int ip, VoiceWalk& w) {
     texout.outbuf = before;
   }
   accw = notes.accw[ivx][ip];
-  if (input::getbits(accw, 3, 0) != 0 && !input::testbit(accw, 17)) {
-    int field = input::getbits(accw, 7, 10);
-    piece += bar::accidentalText(field != 0 ? field - 107 : 0, input::getbits(accw, 6, 4), accw & 15u,
+  if (base::getbits(accw, accw::accidental) != 0 && !base::testbit(accw, accw::accidentalHidden)) {
+    int field = base::getbits(accw, accw::accidentalHShift);
+    piece += bar::accidentalText(field != 0 ? field - 107 : 0, base::getbits(accw, accw::accidentalVShift), accw & 15u,
                                  notes.nolev[ivx][ip], mid, false);
   }
   if (w.inBeam) {
-    if (ip == barasm.beamlast[ivx][w.ib] || input::testbit(accw, 20)) {
+    if (ip == barasm.beamlast[ivx][w.ib] || base::testbit(accw, accw::beamBreak)) {
       piece += marks::beamend(ivx, ip, w.ib);
-      if (!input::testbit(accw, 20)) {
+      if (!base::testbit(accw, accw::beamBreak)) {
         marks::endBeamGroup(ivx);
         ++w.ib;
         w.inBeam = false;

@@ -13,18 +13,19 @@
 #include "beam_voice.h"
 #include "beamstate.h"
 #include "marks/beam_writer.h"
+#include "notewords.h"
 #include "tex_lines.h"
 #include "texout.h"
 
 using namespace beamtest;
-using input::setbit;
-using input::setbits;
+using base::setbit;
+using base::setbits;
 
 namespace {
 
 // Notes first..last of voice ivx lie inside a forced beam.
 void insideForcedBeam(int ivx, int first, int last) {
-  for (int ip = first; ip <= last; ++ip) setbit(notes.beamw[ivx][ip], 30);
+  for (int ip = first; ip <= last; ++ip) setbit(notes.beamw[ivx][ip], beamw::inForcedBeam);
 }
 
 struct BeamCase {
@@ -70,7 +71,7 @@ TEST(BeamWriter, ForcedBeamsRestartsLeadingRestsAndKnees) {
          addForcedBeam(1, 0, 16, 'x');
          addForcedBeam(1, 16, 32, 'x');
          insideForcedBeam(1, 1, 4);
-         setbit(notes.slurw[1][2], 20);
+         setbit(notes.slurw[1][2], slurw::beamRestartNow);
        },
        "\\ibu1c2\\qb1c \\tbu1\\qb1d \\ibu1e2\\qb1e \\tbu1\\qb1f \\ibu1{'a}2\\qb1{`g} \\qb1{'a} \\qb1b \\tbu1\\qb1c"},
       // One fit over c d e f (height d, slope 2): the beam restarts at e on
@@ -79,8 +80,8 @@ TEST(BeamWriter, ForcedBeamsRestartsLeadingRestsAndKnees) {
        [] {
          addForcedBeam(1, 0, 32, 'x');
          insideForcedBeam(1, 1, 4);
-         setbit(notes.accw[1][2], 20);
-         setbit(notes.accw[1][3], 21);
+         setbit(notes.accw[1][2], accw::beamBreak);
+         setbit(notes.accw[1][3], accw::beamRestart);
        },
        "\\ibu1d2\\qb1c \\tbu1\\qb1d \\ibu1e2\\qb1e \\tbu1\\qb1f \\ibu1{'a}2\\qb1{`g} \\qb1{'a} \\qb1b \\tbu1\\qb1c"},
       // Fitted from the rest's place (height 29 at x 0), the beam starts at
@@ -95,14 +96,14 @@ TEST(BeamWriter, ForcedBeamsRestartsLeadingRestsAndKnees) {
        [] {
          addForcedBeam(1, 0, 32, 'u');
          insideForcedBeam(1, 1, 4);
-         setbits(notes.beamw[1][1], 6, 11, 30 - 8);
+         setbits(notes.beamw[1][1], beamw::beamHeightAdjust, 30 - 8);
        },
        "\\ibu1c3\\qb1c \\qb1{'g} \\qb1{`c} \\tbl1\\qb1{'g} \\ql{'c} \\ql c"},
       {"a first note above a lowered beam starts kneed", "g85 c84 c c g4 g4 /",
        [] {
          addForcedBeam(1, 0, 32, 'u');
          insideForcedBeam(1, 1, 4);
-         setbits(notes.beamw[1][1], 6, 11, 30 - 8);
+         setbits(notes.beamw[1][1], beamw::beamHeightAdjust, 30 - 8);
        },
        "\\loff{\\ibu1d{-5}}\\qb1{'g} \\qb1{`c} \\qb1c \\tbu1\\qb1c \\qu{`g} \\qu g"},
       {"a slope adjustment and a forced horizontal beam", "c8 d e f e8 f g a /",
@@ -111,8 +112,8 @@ TEST(BeamWriter, ForcedBeamsRestartsLeadingRestsAndKnees) {
          addForcedBeam(1, 32, 64, 'x');
          insideForcedBeam(1, 1, 2);
          insideForcedBeam(1, 5, 8);
-         setbits(notes.beamw[1][1], 6, 17, 30 + 3);
-         setbit(notes.slurw[1][5], 2);
+         setbits(notes.beamw[1][1], beamw::beamSlopeAdjust, 30 + 3);
+         setbit(notes.slurw[1][5], slurw::beamFlat);
        },
        "\\ibu1c5\\qb1c \\tbu1\\qb1d \\ibu1e2\\qb1e \\tbu1\\qb1f \\ibu1g0\\qb1e \\qb1f \\qb1g \\tbu1\\qb1{'a}"},
   };
@@ -128,9 +129,9 @@ TEST(BeamWriter, JumpedBeamGoesOnInTheOtherStaff) {
   addForcedBeam(1, 16, 32, 'x');
   insideForcedBeam(2, 1, 2);
   insideForcedBeam(1, 2, 3);
-  setbit(notes.restw[2][2], 23);
-  setbit(notes.restw[1][2], 24);
-  setbit(notes.restw[1][4], 30);
+  setbit(notes.restw[2][2], restw::beamContinues);
+  setbit(notes.restw[1][2], restw::beamJumpStart);
+  setbit(notes.restw[1][4], restw::afterJumpBeam);
   assembleBar(1);
   EXPECT_EQ(voiceText(2), "\\ibl2{'c}2\\qb2c \\qb2d \\qp \\hpause");
   EXPECT_TRUE(beams.jumpOn);
@@ -147,14 +148,14 @@ TEST(BeamWriter, BeamMacrosAndTheBigBeamFlag) {
   EXPECT_FALSE(texout.needBbm);
   // 64ths with one extra line at the start: five lines, the fifth ended at once.
   readScore(oneStaff, "c6 d e f g a b c d e f g a b c d c4 c2 /");
-  setbits(notes.slurw[1][1], 2, 27, 1);
+  setbits(notes.slurw[1][1], slurw::beamExtraLines, 1);
   assembleBar(1);
   std::string text = voiceText(1);
   EXPECT_EQ(text.substr(0, 25), "\\ibbbbbl1e4\\tbbbbbl1\\qb1c");
   EXPECT_TRUE(texout.needBbm);
   // Three extra lines would make seven: MusiXTeX has six at most.
   readScore(oneStaff, "c6 d e f g a b c d e f g a b c d c4 c2 /");
-  setbits(notes.slurw[1][1], 2, 27, 3);
+  setbits(notes.slurw[1][1], slurw::beamExtraLines, 3);
   assembleBar(1);
   text = voiceText(1);
   EXPECT_EQ(text.substr(0, 36), "\\ibbbbbbl1e4\\tbbbbbbl1\\tbbbbbl1\\qb1c");
@@ -167,19 +168,19 @@ TEST(BeamWriter, Xtuplets) {
        [] {
          notes.notedur[1][1] = notes.notedur[1][2] = 0;
          notes.notedur[1][3] = 16;
-         setbit(notes.restw[1][1], 28);
+         setbit(notes.restw[1][1], restw::xtupletStart);
        },
        "\\ibu1c2\\qb1c \\qb1d \\tbu1\\qb1e \\qu f \\hu g"},
       {"a quarter triplet has no beam: plain notes on the beam's side", "c43 d8 e8 f2 /",
        [] {
          notes.notedur[1][1] = notes.notedur[1][2] = 0;
          notes.notedur[1][3] = 32;
-         setbit(notes.restw[1][1], 28);
+         setbit(notes.restw[1][1], restw::xtupletStart);
        },
        "\\qu{`c} \\qu d \\qu e \\hu f"},
       {"a one-note xtuplet is one plain note", "c8 d4 e4 f4 g8 /",
        [] {
-         setbit(notes.restw[1][1], 28);
+         setbit(notes.restw[1][1], restw::xtupletStart);
          addForcedBeam(1, 0, 8, 'x');
        },
        "\\cu c \\qu d \\qu e \\qu f \\cu g"},
@@ -192,8 +193,8 @@ TEST(BeamWriter, UnbeamedSixteenthXtupletNoteIsAnInternalError) {
   readScore(oneStaff, "c1 d1 e8 f4 g2 /");
   notes.notedur[1][1] = notes.notedur[1][2] = 0;
   notes.notedur[1][3] = 8;
-  setbit(notes.restw[1][1], 28);
-  setbit(notes.slurw[1][1], 18);
+  setbit(notes.restw[1][1], restw::xtupletStart);
+  setbit(notes.slurw[1][1], slurw::noAutoBeam);
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -236,12 +237,12 @@ TEST(BeamWriter, OrnamentLevelsOnTheBeamSide) {
   // A trill on the second note of a "u" beam: 8 levels over the beam line
   // there, and at least 5 over the middle line; the note is marked.
   readScore(oneStaff, "c8 d e f g4 g4 /");
-  setbit(notes.ornw[1][2], 23);
+  setbit(notes.ornw[1][2], ornw::marked);
   setbit(notes.ornw[1][2], 2);
   assembleBar(1);
   voiceText(1);
   ASSERT_EQ(beams.sideLevels[1], 1);
   EXPECT_EQ(beams.sideLevelIp[1][1], 2);
   EXPECT_EQ(beams.sideLevel[1][1], 40);  // nint(30 + 2 x 2 / 6 + 8) = 39, at least 35 + 5 = 40
-  EXPECT_TRUE(input::testbit(notes.ornw[1][2], 22));
+  EXPECT_TRUE(base::testbit(notes.ornw[1][2], ornw::beamSideLevel));
 }

@@ -1,9 +1,9 @@
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 
 #include <gtest/gtest.h>
 
-using input::getbits;
-using input::setbits;
+using base::getbits;
+using base::setbits;
 
 TEST(BitFields, FieldIsReplacedAndNeighboursKept) {
   std::uint32_t word = 0xFFFFFFFFu;

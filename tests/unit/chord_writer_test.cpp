@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "notewords.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
 #include "bar/chords.h"
@@ -16,9 +17,9 @@
 #include "tex_lines.h"
 
 using namespace beamtest;
-using input::getbits;
-using input::setbit;
-using input::testbit;
+using base::getbits;
+using base::setbit;
+using base::testbit;
 
 namespace {
 
@@ -36,10 +37,10 @@ ChordResult writeChords(const char* body, void (*marks)() = nullptr) {
   assembleBar(1);
   ChordResult r;
   for (int ip = 1; ip <= notes.nn[1]; ++ip)
-    if (testbit(notes.beamw[1][ip], 10))
+    if (testbit(notes.beamw[1][ip], beamw::chordMain))
       r.co.push_back(bar::prepareChord(1, ip, tex::noteStemDir(notes.nolev[1][ip], 35, notes.slurw[1][ip], 1, 1, 1), false));
   r.text = voiceText(1);
-  for (int k = 1; k <= notes.ncrd; ++k) r.ranks.push_back(getbits(notes.crdacc[k], 3, 27));
+  for (int k = 1; k <= notes.ncrd; ++k) r.ranks.push_back(getbits(notes.crdacc[k], crdacc::accidentalRank));
   return r;
 }
 
@@ -51,14 +52,14 @@ TEST(ChordWriter, TriadsAndSeconds) {
   // down: the lower head goes left, the same way round.
   ChordResult r = writeChords("c44 ze4 zg4 d44 zc4 zg4 b44 zc5 ze5 c45 zb4 ze5 /");
   EXPECT_EQ(r.text, "\\zq e\\zq g\\qu c \\rq d\\zq g\\qu c \\lq{'b}\\zq e\\ql c \\lq b\\zq e\\ql c");
-  EXPECT_TRUE(testbit(notes.accw[1][2], 30));   // d prints at c ...
-  EXPECT_TRUE(testbit(notes.crdat[3], 24));     // ... and its c at d, right of the stem
-  EXPECT_TRUE(testbit(notes.accw[1][3], 31));   // b prints at c ...
-  EXPECT_TRUE(testbit(notes.crdat[5], 23));     // ... and its c at b, left of the stem
-  EXPECT_FALSE(testbit(notes.accw[1][4], 31));  // c over b: only b moves
-  EXPECT_TRUE(testbit(notes.crdat[7], 23));
-  EXPECT_TRUE(testbit(notes.restw[1][1], 20));
-  EXPECT_TRUE(testbit(notes.restw[1][4], 27));
+  EXPECT_TRUE(testbit(notes.beamw[1][2], beamw::headDown));   // d prints at c ...
+  EXPECT_TRUE(testbit(notes.crdat[3], crdat::headRight));     // ... and its c at d, right of the stem
+  EXPECT_TRUE(testbit(notes.accw[1][3], accw::headUp));   // b prints at c ...
+  EXPECT_TRUE(testbit(notes.crdat[5], crdat::headLeft));     // ... and its c at b, left of the stem
+  EXPECT_FALSE(testbit(notes.accw[1][4], accw::headUp));  // c over b: only b moves
+  EXPECT_TRUE(testbit(notes.crdat[7], crdat::headLeft));
+  EXPECT_TRUE(testbit(notes.restw[1][1], restw::headsRight));
+  EXPECT_TRUE(testbit(notes.restw[1][4], restw::headsLeft));
   EXPECT_EQ(r.co, (std::vector<int>{0, 0, 0, 0}));
 }
 
@@ -109,7 +110,7 @@ TEST(ChordAccidentals, GivenShiftsTheAOptionAndChordOrder) {
   EXPECT_EQ(automatic.co, std::vector<int>{26});
 
   // "Ao" keeps chord order: the main note's sharp first, at its place.
-  ChordResult ordered = writeChords("c44s ze4f zg4 c44 c24 /", [] { setbit(notes.accw[1][1], 28); });
+  ChordResult ordered = writeChords("c44s ze4f zg4 c44 c24 /", [] { setbit(notes.restw[1][1], restw::accidentalsInOrder); });
   EXPECT_EQ(ordered.text, "\\loffset{1.15}{\\bigfl e}\\zq e\\zq g\\sh c\\qu c \\qu c \\hu c");
   EXPECT_EQ(ordered.co, std::vector<int>{23});
   EXPECT_EQ(ordered.ranks, (std::vector<int>{0, 0}));
@@ -118,7 +119,7 @@ TEST(ChordAccidentals, GivenShiftsTheAOptionAndChordOrder) {
 TEST(ChordWriter, HeadsOfEveryValueAndTheFitRule) {
   struct Head {
     int ticks;
-    bool doubleDot, shrink;
+    bool doubleDot, tupletDot;
     const char* text;
   };
   const Head heads[] = {
@@ -130,8 +131,8 @@ TEST(ChordWriter, HeadsOfEveryValueAndTheFitRule) {
   for (const Head& h : heads) {
     readScore(oneStaff, "c44 ze4s c44 c24 /");
     assembleBar(1);
-    if (h.doubleDot) setbit(notes.slurw[1][1], 3);
-    if (h.shrink) setbit(notes.accw[1][1], 27);
+    if (h.doubleDot) setbit(notes.slurw[1][1], slurw::doubleDot);
+    if (h.tupletDot) setbit(notes.restw[1][1], restw::xtupletDot);
     resetScoreCommandsPass();
     texout.outbuf.clear();
     tex::lastOctave = 0;
@@ -174,7 +175,7 @@ TEST(Accidentals, TextForms) {
 
 TEST(ChordWriter, MainNoteWithoutChordNotesIsAnInternalError) {
   readScore(oneStaff, "c44 c44 c24 /");
-  setbit(notes.beamw[1][2], 10);
+  setbit(notes.beamw[1][2], beamw::chordMain);
   EXPECT_EXIT((dup2(STDERR_FILENO, STDOUT_FILENO), bar::prepareChord(1, 2, 'u', false)), ::testing::ExitedWithCode(1),
               "Failed to find first chord note. Send source to Dr. Kep");
 }

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 TEST(ErrorReport, MessageStopsAtItsFirstBangAndBarZeroIsShown) {
   std::string line(129, ' ');
   line.replace(1, 5, "c4 x/");
   testing::internal::CaptureStdout();
-  driver::errshow(line.data(), 4, 0, 7, "Bad thing! and more text!");
+  base::errshow(line.data(), 4, 0, 7, "Bad thing! and more text!");
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\n\n ERROR in line 7, bar 0 Bad thing!\n    v\n c4 x/\n    ^\n");
-  EXPECT_EXIT(driver::errstop(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(base::errstop(), ::testing::ExitedWithCode(1), "");
 }

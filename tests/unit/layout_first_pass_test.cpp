@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "layout/bar_display.h"
 #include "layout/first_pass.h"
 #include "layout/records.h"
@@ -50,7 +50,7 @@ TEST(BarDisplay, PickupAndMultibarRestOnConsoleAndLog) {
   layout::afterSetup();
   resetBarDisplayPass();
   std::string logName = ::testing::TempDir() + "layout_display.zml";
-  ASSERT_TRUE(driver::openLog(logName));
+  ASSERT_TRUE(base::openLog(logName));
   testing::internal::CaptureStdout();
   // Block 1: the pickup and bars 1 to 6; block 2: a 4-bar rest, then one bar.
   freshBlock();
@@ -58,9 +58,9 @@ TEST(BarDisplay, PickupAndMultibarRestOnConsoleAndLog) {
   layout::takeBlock({7, 0, 0, true});
   wholeNoteBlock(2);
   layout::takeBlock({2, 1, 4, true});
-  driver::consoleRaw("");
+  base::consoleRaw("");
   std::string console = testing::internal::GetCapturedStdout();
-  driver::closeLog();
+  base::closeLog();
   const std::string bars = "  Bar0  Bar 1  Bar 2  Bar 3  Bar 4  Bar 5  Bar 6";
   EXPECT_EQ(console, "\n" + bars + "\n\n Multibar rest, bars   7-  10\n  Bar 11\n\n");
   EXPECT_EQ(readFile(logName), "\n" + bars + "\n\n Multibar rest, bars   7-  10\n  Bar 11\n");
@@ -74,7 +74,7 @@ TEST(BarDisplay, LinesWrapBeforeColumn80) {
   resetBarDisplayPass();
   testing::internal::CaptureStdout();
   for (int n = 1; n <= 12; ++n) layout::showBar(n);
-  driver::consoleRaw("");
+  base::consoleRaw("");
   std::string out = testing::internal::GetCapturedStdout();
   std::string first = "  Bar 1  Bar 2  Bar 3  Bar 4  Bar 5  Bar 6  Bar 7  Bar 8  Bar 9  Bar 10  Bar 11";
   EXPECT_EQ(first.size(), 79u);
@@ -85,9 +85,9 @@ TEST(BarDisplay, OtherLinesNeverJoinAnOpenDisplayLine) {
   resetBarDisplayPass();
   testing::internal::CaptureStdout();
   layout::showBar(1);
-  driver::msgout("WARNING: something");
+  base::msgout("WARNING: something");
   layout::showBar(2);
-  driver::consoleRaw("");
+  base::consoleRaw("");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n  Bar 1\n WARNING: something\n  Bar 2\n\n");
 }
 

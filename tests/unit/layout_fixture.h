@@ -10,6 +10,7 @@
 
 #include "barspacing.h"
 #include "bardisplay.h"
+#include "base/bit_fields.h"
 #include "blockstate.h"
 #include "layoutrecords.h"
 #include "notestore.h"
@@ -68,7 +69,8 @@ inline void addSecondVoice(int iv, int ivx) {
 // For death tests: the console goes to standard error, where the test sees it.
 inline void consoleToStderr() { dup2(STDERR_FILENO, STDOUT_FILENO); }
 
-inline void setAccwBit(int ivx, int ip, int bit) { notes.accw[ivx][ip] |= std::uint32_t{1} << bit; }
+// Sets flag f in word table of note ip of voice ivx (a note-word field).
+inline void markNote(VoiceNotes<std::uint32_t>& table, int ivx, int ip, base::BitFlag f) { base::setbit(table[ivx][ip], f); }
 
 // The classes of bar ib as (T, s, k).
 inline std::vector<SpaceClass> classesOf(int ib) {

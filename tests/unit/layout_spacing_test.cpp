@@ -8,6 +8,7 @@
 #include "layout/score_tables.h"
 #include "layout/spacing.h"
 #include "layout_fixture.h"
+#include "notewords.h"
 
 using namespace layout_test;
 
@@ -139,7 +140,7 @@ TEST(MeasureBar, SqueezeIsTheIncrementOverTheShortestNoteSoundingThrough) {
 struct FnoteCase {
   const char* name;
   std::vector<int> durs;
-  std::vector<std::pair<int, int>> bits;  // (note, accw bit)
+  std::vector<std::pair<int, char>> marks;  // (note, 'D' counts twice, 'd' dotted within a dotted pair)
   std::vector<double> want;
 };
 
@@ -148,16 +149,19 @@ TEST(Fnote, EffectiveDurations) {
       {"plain", {16, 8, 8}, {}, {16, 8, 8}},
       {"tripletAfterANote", {32, 0, 0, 16}, {}, {32, third, third, third}},
       // A dotted first note ("D") counts twice: four units of 4.
-      {"dottedFirstNote", {0, 0, 16}, {{1, 18}}, {8, 4, 4}},
+      {"dottedFirstNote", {0, 0, 16}, {{1, 'D'}}, {8, 4, 4}},
       // A dotted pair inside a triplet: one and a half units, then half a unit.
-      {"dottedPair", {0, 0, 16}, {{1, 27}}, {8, third / 2, third}},
+      {"dottedPair", {0, 0, 16}, {{1, 'd'}}, {8, third / 2, third}},
       {"noteAfterTheGroup", {0, 0, 16, 8}, {}, {third, third, third, 8}},
   };
   for (const FnoteCase& c : cases) {
     freshPiece();
     freshBlock();
     setVoice(1, {c.durs});
-    for (auto [ip, bit] : c.bits) setAccwBit(1, ip, bit);
+    for (auto [ip, mark] : c.marks) {
+      if (mark == 'D') markNote(notes.accw, 1, ip, accw::xtupletDouble);
+      else markNote(notes.restw, 1, ip, restw::xtupletDot);
+    }
     for (std::size_t i = 0; i < c.want.size(); ++i)
       EXPECT_NEAR(layout::fnote(1, static_cast<int>(i + 1)), c.want[i], 1e-12) << c.name << " note " << i + 1;
   }

@@ -11,7 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -20,13 +20,14 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 #include "slurtables.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 
@@ -60,11 +61,11 @@ std::vector<int> durations(int ivx) {
 TEST(MarkStore, RepeatedTrillIsCarriedByEveryNoteUpToTheEnd) {
   readOne("c44 oT2.5: d e o: f | g0 /");
   for (int ip = 1; ip <= 3; ++ip) {
-    EXPECT_TRUE(testbit(word(notes.ornw, 1, ip), 7)) << ip;
-    EXPECT_TRUE(testbit(word(notes.ornw, 1, ip), 23)) << ip;
+    EXPECT_TRUE(testbit(word(notes.ornw, 1, ip), ornw::trill)) << ip;
+    EXPECT_TRUE(testbit(word(notes.ornw, 1, ip), ornw::marked)) << ip;
   }
-  EXPECT_FALSE(testbit(word(notes.ornw, 1, 4), 7));
-  EXPECT_FALSE(testbit(word(notes.ornw, 1, 5), 7));
+  EXPECT_FALSE(testbit(word(notes.ornw, 1, 4), ornw::trill));
+  EXPECT_FALSE(testbit(word(notes.ornw, 1, 5), ornw::trill));
   ASSERT_EQ(notes.ntrill, 3);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(notes.trillIvx[static_cast<std::size_t>(k)], 1);
@@ -75,56 +76,56 @@ TEST(MarkStore, RepeatedTrillIsCarriedByEveryNoteUpToTheEnd) {
 
   // "Tt" is the other trill form; a trill without a number has length 0.
   readOne("c44 oTt d oT e f | g0 /");
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 1), 15));
-  EXPECT_FALSE(testbit(word(notes.ornw, 1, 1), 7));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), 7));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 1), ornw::trillVariant));
+  EXPECT_FALSE(testbit(word(notes.ornw, 1, 1), ornw::trill));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), ornw::trill));
   EXPECT_DOUBLE_EQ(notes.trillLength[2], 0.0);
 }
 
 TEST(MarkStore, OrnamentBitsShiftsCaesurasAndArpeggios) {
   readOne("c44 o. o_ o> o^ d ofd-3 oes? e zg oe? ou+2 ? f oc+2-1.5 ob | g0 og-4 ? /");
   auto orn = [](int ip) { return word(notes.ornw, 1, ip); };
-  for (int bit : {11, 12, 19, 20}) EXPECT_TRUE(testbit(orn(1), bit)) << bit;
-  EXPECT_TRUE(testbit(orn(2), 14));   // fermata below replaces the fermata bit
-  EXPECT_FALSE(testbit(orn(2), 10));
-  EXPECT_TRUE(testbit(orn(2), 16));   // editorial sharp, cautionary
-  EXPECT_TRUE(testbit(orn(2), 21));
-  EXPECT_TRUE(testbit(orn(2), 25));   // shifted ornament
+  for (char letter : {'.', '_', '>', '^'}) EXPECT_TRUE(testbit(orn(1), ornw::kind(ornw::ornamentKind(letter)))) << letter;
+  EXPECT_TRUE(testbit(orn(2), ornw::fermataBelow));   // fermata below replaces the fermata bit
+  EXPECT_FALSE(testbit(orn(2), ornw::fermata));
+  EXPECT_TRUE(testbit(orn(2), ornw::editorialSharp));   // editorial sharp, cautionary
+  EXPECT_TRUE(testbit(orn(2), ornw::editorialCautionary));
+  EXPECT_TRUE(testbit(orn(2), ornw::ornamentShifted));   // shifted ornament
   // After a chord note the ornaments go to the chord note's word.
-  EXPECT_EQ(getbits(notes.crdorn[1], 22, 0), (1 << 21) | (1 << 8));
-  EXPECT_EQ(getbits(orn(3), 22, 0), 0);
-  EXPECT_TRUE(testbit(orn(3), 23));
-  EXPECT_TRUE(testbit(notes.crdat[1], 25));  // "?" after the chord note
-  EXPECT_FALSE(testbit(orn(3), 27));
-  EXPECT_TRUE(testbit(orn(5), 27));          // "?" after the note
-  EXPECT_TRUE(testbit(orn(5), 4));           // segno
+  EXPECT_EQ(getbits(notes.crdorn[1], ornw::ornaments), base::maskOf(ornw::editorialCautionary) | base::maskOf(ornw::kind(ornw::ornamentKind('u'))));
+  EXPECT_EQ(getbits(orn(3), ornw::ornaments), 0);
+  EXPECT_TRUE(testbit(orn(3), ornw::marked));
+  EXPECT_TRUE(testbit(notes.crdat[1], crdat::arpeggio));  // "?" after the chord note
+  EXPECT_FALSE(testbit(orn(3), ornw::arpeggio));
+  EXPECT_TRUE(testbit(orn(5), ornw::arpeggio));          // "?" after the note
+  EXPECT_TRUE(testbit(orn(5), ornw::segno));           // segno
 
   // Shifts: fermata below -3 on note 2; "u" +2 on the chord note g (level 33) of note 3; segno -4.
   ASSERT_EQ(notes.nornshift, 3);
   auto shift = [](int k) { return notes.ornshift[static_cast<std::size_t>(k)]; };
-  EXPECT_EQ(getbits(shift(1), 8, 0), 2);
-  EXPECT_EQ(getbits(shift(1), 4, 8), 1);
-  EXPECT_EQ(getbits(shift(1), 5, 12), 14);
-  EXPECT_EQ(getbits(shift(1), 7, 17), 0);
-  EXPECT_EQ(getbits(shift(1), 6, 25), 29);
-  EXPECT_EQ(getbits(shift(2), 8, 0), 3);
-  EXPECT_EQ(getbits(shift(2), 5, 12), 8);
-  EXPECT_EQ(getbits(shift(2), 7, 17), 33);
-  EXPECT_EQ(getbits(shift(2), 6, 25), 34);
-  EXPECT_EQ(getbits(shift(3), 5, 12), 4);
-  EXPECT_EQ(getbits(shift(3), 6, 25), 28);
+  EXPECT_EQ(getbits(shift(1), ornshift::note), 2);
+  EXPECT_EQ(getbits(shift(1), ornshift::voice), 1);
+  EXPECT_EQ(getbits(shift(1), ornshift::kind), 14);
+  EXPECT_EQ(getbits(shift(1), ornshift::chordLevel), 0);
+  EXPECT_EQ(getbits(shift(1), ornshift::shift), 29);
+  EXPECT_EQ(getbits(shift(2), ornshift::note), 3);
+  EXPECT_EQ(getbits(shift(2), ornshift::kind), 8);
+  EXPECT_EQ(getbits(shift(2), ornshift::chordLevel), 33);
+  EXPECT_EQ(getbits(shift(2), ornshift::shift), 34);
+  EXPECT_EQ(getbits(shift(3), ornshift::kind), 4);
+  EXPECT_EQ(getbits(shift(3), ornshift::shift), 28);
 
   // Caesura on note 4 with level +2 and shift -1.5; a bare breath mark on note 4 too.
   ASSERT_EQ(notes.ncaesura, 2);
   auto caesura = [](int k) { return notes.caesura[static_cast<std::size_t>(k)]; };
-  EXPECT_EQ(getbits(caesura(1), 13, 0), 1 + 16 * 4);
-  EXPECT_EQ(getbits(caesura(1), 6, 13), 34);
-  EXPECT_EQ(getbits(caesura(1), 8, 19), 113);
-  EXPECT_FALSE(testbit(caesura(1), 27));
-  EXPECT_EQ(getbits(caesura(2), 6, 13), 0);
-  EXPECT_EQ(getbits(caesura(2), 8, 19), 0);
-  EXPECT_TRUE(testbit(caesura(2), 27));
-  EXPECT_TRUE(testbit(orn(4), 28));
+  EXPECT_EQ(getbits(caesura(1), caesura::key), 1 + 16 * 4);
+  EXPECT_EQ(getbits(caesura(1), caesura::level), 34);
+  EXPECT_EQ(getbits(caesura(1), caesura::shift), 113);
+  EXPECT_FALSE(testbit(caesura(1), caesura::breath));
+  EXPECT_EQ(getbits(caesura(2), caesura::level), 0);
+  EXPECT_EQ(getbits(caesura(2), caesura::shift), 0);
+  EXPECT_TRUE(testbit(caesura(2), caesura::breath));
+  EXPECT_TRUE(testbit(orn(4), ornw::caesura));
 }
 
 TEST(MarkStore, SlurRecords) {
@@ -155,9 +156,9 @@ TEST(MarkStore, SlurRecords) {
   EXPECT_EQ(getbits(pos(2), 6, 6), 32);
   EXPECT_EQ(getbits(pos(2), 7, 12), 64);
   EXPECT_EQ(shape(2), 0u);
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 0));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), 0));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), 0));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::slurMark));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::slurMark));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), slurw::slurMark));
 
   // "(" opens at the next note, f, and takes its level when f is read.
   EXPECT_EQ(getbits(tag(3), 8, 3), 4);
@@ -171,7 +172,7 @@ TEST(MarkStore, SlurRecords) {
   EXPECT_TRUE(testbit(tag(4), 11));
   EXPECT_TRUE(testbit(pos(4), 0));
   EXPECT_EQ(getbits(pos(4), 7, 19), 31);
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), 1));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), slurw::tie));
   // ")" closes the "(" slur; the second tie closes the first.
   EXPECT_EQ(getbits(tag(5), 7, 19), 32);
   EXPECT_FALSE(testbit(tag(5), 11));
@@ -221,8 +222,8 @@ TEST(MarkStore, DynamicsAndHairpinCodes) {
   EXPECT_EQ(getbits(w, 7, 17), 5 + 64);
   EXPECT_TRUE(testbit(dyns.dynw2[1], 0));
   EXPECT_EQ(getbits(dyns.dynw2[1], 9, 1), -25 + 256);
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), 26));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 1), 23));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), restw::dynamic));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 1), ornw::marked));
   EXPECT_EQ(getbits(dyns.dynw[2], 4, 12), 4);
   EXPECT_FALSE(testbit(dyns.dynw[2], 16));
   EXPECT_FALSE(testbit(dyns.dynw2[2], 0));
@@ -256,10 +257,10 @@ TEST(MarkStore, XtupletDurationsAndBars) {
   EXPECT_EQ(notes.barend[1][1], 4);
   EXPECT_EQ(notes.barend[1][2], 12);
   EXPECT_EQ(blk.barsInBlock, 2);
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), 28));
-  EXPECT_FALSE(testbit(word(notes.restw, 1, 2), 28));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), 28));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 9), 18));  // "D" counts twice: the group ends at its second note
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), restw::xtupletStart));
+  EXPECT_FALSE(testbit(word(notes.restw, 1, 2), restw::xtupletStart));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), restw::xtupletStart));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 9), accw::xtupletDouble));  // "D" counts twice: the group ends at its second note
 
   // Members right after a bar line, and a block that starts with one.
   // A member's digit is its octave: f takes the running digit 8.
@@ -272,14 +273,14 @@ TEST(MarkStore, XtupletDurationsAndBars) {
   // Number options: flip, two shifts, an alternate number; "n" alone hides the number.
   readOne("c4x3n7f+2-1.2 d e f4x3n g a g2 /");
   std::uint32_t restw = word(notes.restw, 1, 1);
-  EXPECT_TRUE(testbit(restw, 14));
-  EXPECT_TRUE(testbit(restw, 1));
-  EXPECT_EQ(getbits(restw, 5, 2), 18);
-  EXPECT_TRUE(testbit(restw, 7));
-  EXPECT_EQ(getbits(restw, 5, 9), 4);
-  EXPECT_EQ(getbits(word(notes.accw, 1, 1), 5, 22), 7);
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), 31));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 4), 31));
+  EXPECT_TRUE(testbit(restw, restw::xtupletFlip));
+  EXPECT_TRUE(testbit(restw, restw::xtupletShift1Given));
+  EXPECT_EQ(getbits(restw, restw::xtupletShift1), 18);
+  EXPECT_TRUE(testbit(restw, restw::xtupletShift2Given));
+  EXPECT_EQ(getbits(restw, restw::xtupletShift2), 4);
+  EXPECT_EQ(getbits(word(notes.accw, 1, 1), accw::xtupletAltNumber), 7);
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), slurw::xtupletNoNumber));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 4), slurw::xtupletNoNumber));
 }
 
 TEST(MarkStore, ForcedBeamList) {
@@ -288,30 +289,30 @@ TEST(MarkStore, ForcedBeamList) {
   EXPECT_EQ(notes.fbdir[1][1], 'u');
   EXPECT_DOUBLE_EQ(notes.fbstart[1][1], 16.0);
   EXPECT_DOUBLE_EQ(notes.fbend[1][1], 32.0);
-  for (int ip : {2, 3, 5, 6, 7, 8, 9, 10}) EXPECT_TRUE(testbit(word(notes.beamw, 1, ip), 30)) << ip;
-  for (int ip : {1, 4, 11}) EXPECT_FALSE(testbit(word(notes.beamw, 1, ip), 30)) << ip;
+  for (int ip : {2, 3, 5, 6, 7, 8, 9, 10}) EXPECT_TRUE(testbit(word(notes.beamw, 1, ip), beamw::inForcedBeam)) << ip;
+  for (int ip : {1, 4, 11}) EXPECT_FALSE(testbit(word(notes.beamw, 1, ip), beamw::inForcedBeam)) << ip;
   // The second beam: no direction, multiplicity 2, the three numbers on g.
   EXPECT_EQ(notes.fbdir[1][2], 'x');
   EXPECT_DOUBLE_EQ(notes.fbstart[1][2], 48.0);
   EXPECT_DOUBLE_EQ(notes.fbend[1][2], 64.0);
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), 21));
-  EXPECT_EQ(getbits(word(notes.slurw, 1, 5), 3, 22), 2);
-  EXPECT_EQ(getbits(word(notes.beamw, 1, 5), 6, 11), 33);
-  EXPECT_EQ(getbits(word(notes.beamw, 1, 5), 6, 17), 29);
-  EXPECT_EQ(getbits(word(notes.slurw, 1, 5), 2, 27), 1);
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), slurw::beamMultGiven));
+  EXPECT_EQ(getbits(word(notes.slurw, 1, 5), slurw::beamMult), 2);
+  EXPECT_EQ(getbits(word(notes.beamw, 1, 5), beamw::beamHeightAdjust), 33);
+  EXPECT_EQ(getbits(word(notes.beamw, 1, 5), beamw::beamSlopeAdjust), 29);
+  EXPECT_EQ(getbits(word(notes.slurw, 1, 5), slurw::beamExtraLines), 1);
   // "][" restarts at once, "]-[" breaks and restarts.
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 6), 20));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 6), slurw::beamRestartNow));
   EXPECT_DOUBLE_EQ(notes.fbstart[1][3], 64.0);
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 8), 20));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 9), 21));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 8), accw::beamBreak));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 9), accw::beamRestart));
   EXPECT_DOUBLE_EQ(notes.fbend[1][4], 96.0);
 
   // "[j" ... "]" off a bar line marks the next note; "]j" the last one.
   readOne("c8 [j d ] e [ f ]j g4 a /");
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 2), 24));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 3), 30));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), 23));
-  EXPECT_FALSE(testbit(word(notes.restw, 1, 5), 30));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 2), restw::beamJumpStart));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 3), restw::afterJumpBeam));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), restw::beamContinues));
+  EXPECT_FALSE(testbit(word(notes.restw, 1, 5), restw::afterJumpBeam));
 }
 
 TEST(MarkStore, GraceGroupTables) {
@@ -329,21 +330,21 @@ TEST(MarkStore, GraceGroupTables) {
   EXPECT_EQ(notes.grlev[1], 30);   // d nearest to c (29)
   EXPECT_EQ(notes.grlev[2], 38);   // e an octave above the e nearest to d
   EXPECT_EQ(notes.nolev[1][2], 37);  // the main note goes on from the grace notes
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), 4));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), slurw::grace));
   // "A" after d, slurred: one grace note, defaults.
   EXPECT_EQ(notes.grp[2], 2);
   EXPECT_EQ(notes.grn[2], 1);
   EXPECT_EQ(notes.grfirst[2], 3);
   EXPECT_EQ(notes.grmult[2], 1);
   EXPECT_TRUE(notes.grup[2]);
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), 29));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), 24));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), beamw::graceAfter));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), ornw::graceSlurred));
   // "W" after f: a sharp grace f in octave 3, then a double sharp.
   EXPECT_EQ(notes.grp[3], 3);
   EXPECT_EQ(notes.grlev[4], 25);
   EXPECT_EQ(notes.gracc[4], 6);
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 3), 31));
-  EXPECT_FALSE(testbit(word(notes.beamw, 1, 3), 29));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 3), beamw::graceAfterW));
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 3), beamw::graceAfter));
 }
 
 TEST(MarkStore, FiguresOfVoiceOne) {
@@ -369,24 +370,24 @@ TEST(MarkStore, UserShifts) {
   ASSERT_EQ(notes.nsingle[1], 3);
   EXPECT_DOUBLE_EQ(notes.singleShift[1][1], 12.0);
   EXPECT_DOUBLE_EQ(notes.singleTime[1][1], 8.0);
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), 26));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 2), ornw::shiftBefore));
   // One before the bar line and one before the voice's end: after the note.
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 7), 18));
-  EXPECT_FALSE(testbit(word(notes.ornw, 1, 8), 26));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 7), restw::shiftAfter));
+  EXPECT_FALSE(testbit(word(notes.ornw, 1, 8), ornw::shiftBefore));
   EXPECT_DOUBLE_EQ(notes.singleShift[1][2], 18.0);
   EXPECT_DOUBLE_EQ(notes.singleTime[1][2], 64.0);
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 8), 18));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 8), restw::shiftAfter));
   EXPECT_DOUBLE_EQ(notes.singleShift[1][3], 1.0);
   EXPECT_DOUBLE_EQ(notes.singleTime[1][3], 128.0);
   // "S" shifts e alone.  The group shift runs from f and starts again at
   // each change of note value; it ends at the last eighth.
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 3), 15));
-  EXPECT_FALSE(testbit(word(notes.restw, 1, 3), 16));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 3), restw::userShiftS));
+  EXPECT_FALSE(testbit(word(notes.restw, 1, 3), restw::groupShiftStart));
   for (int ip = 4; ip <= 6; ++ip) {
-    EXPECT_TRUE(testbit(word(notes.restw, 1, ip), 16)) << ip;
-    EXPECT_TRUE(testbit(word(notes.restw, 1, ip), 17)) << ip;
+    EXPECT_TRUE(testbit(word(notes.restw, 1, ip), restw::groupShiftStart)) << ip;
+    EXPECT_TRUE(testbit(word(notes.restw, 1, ip), restw::groupShiftEnd)) << ip;
   }
-  EXPECT_FALSE(testbit(word(notes.restw, 1, 7), 16));
+  EXPECT_FALSE(testbit(word(notes.restw, 1, 7), restw::groupShiftStart));
   ASSERT_EQ(notes.nushift[1], 4);
   EXPECT_DOUBLE_EQ(notes.ushift[1][1], 1.5);
   for (int k = 2; k <= 4; ++k) EXPECT_DOUBLE_EQ(notes.ushift[1][static_cast<std::size_t>(k)], -6.0) << k;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
 #include "inputline.h"
@@ -16,12 +16,13 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 
@@ -104,66 +105,66 @@ TEST(NoteStore, DurationsDotsPairsAndTheRunningDigit) {
   readOne("1 1 2 0 2 0 0 0 1 1 20 0\nPiano\nt\n./\n", "c0d d2 | c0dd d4 /");  // 2/1: 128 ticks a bar
   EXPECT_EQ(column(notes.notedur, 1), (std::vector<int>{96, 32, 112, 16}));
   readOne(oneStaff, "c4dd d1 e2 /");
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 3));  // double dot
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), 3));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::doubleDot));  // double dot
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::doubleDot));
 }
 
 TEST(NoteStore, AccidentalsShiftsAndNoteOptionsInThePackedWords) {
   readOne(oneStaff, "cs4 cf css cff | cnn csi cs+2+.5 cs<1 | csA+1 cfAo c+2 /");
   auto acc = [](int ip) { return word(notes.accw, 1, ip); };
-  EXPECT_EQ(getbits(acc(1), 3, 0), 2);
-  EXPECT_EQ(getbits(acc(2), 3, 0), 1);
-  EXPECT_EQ(getbits(acc(3), 3, 0), 6);
-  EXPECT_EQ(getbits(acc(4), 3, 0), 5);
-  EXPECT_EQ(getbits(acc(5), 3, 0), 7);
-  EXPECT_TRUE(testbit(acc(6), 17));
-  EXPECT_EQ(getbits(acc(7), 6, 4), 34);      // vertical +2, + 32
-  EXPECT_EQ(getbits(acc(7), 7, 10), 117);    // horizontal (0.5 + 5.35) x 20
-  EXPECT_EQ(getbits(acc(8), 7, 10), 87);     // "<" 1: (-1 + 5.35) x 20
-  EXPECT_TRUE(testbit(acc(9), 29));
-  EXPECT_EQ(getbits(acc(9), 6, 4), 33);
-  EXPECT_TRUE(testbit(acc(10), 28));
-  EXPECT_FALSE(testbit(acc(10), 29));
+  EXPECT_EQ(getbits(acc(1), accw::accidental), 2);
+  EXPECT_EQ(getbits(acc(2), accw::accidental), 1);
+  EXPECT_EQ(getbits(acc(3), accw::accidental), 6);
+  EXPECT_EQ(getbits(acc(4), accw::accidental), 5);
+  EXPECT_EQ(getbits(acc(5), accw::accidental), 7);
+  EXPECT_TRUE(testbit(acc(6), accw::accidentalHidden));
+  EXPECT_EQ(getbits(acc(7), accw::accidentalVShift), 34);      // vertical +2, + 32
+  EXPECT_EQ(getbits(acc(7), accw::accidentalHShift), 117);    // horizontal (0.5 + 5.35) x 20
+  EXPECT_EQ(getbits(acc(8), accw::accidentalHShift), 87);     // "<" 1: (-1 + 5.35) x 20
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 9), ornw::accidentalAuto));  // "A"
+  EXPECT_EQ(getbits(acc(9), accw::accidentalVShift), 33);
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 10), restw::accidentalsInOrder));  // "Ao"
+  EXPECT_FALSE(testbit(word(notes.ornw, 1, 10), ornw::accidentalAuto));
   // Without an accidental before it, "+" moves the octave and the 2 is the duration.
-  EXPECT_EQ(getbits(acc(11), 3, 0), 0);
+  EXPECT_EQ(getbits(acc(11), accw::accidental), 0);
   EXPECT_EQ(notes.nolev[1][11], 36);
   EXPECT_EQ(notes.notedur[1][11], 32);
 
   readOne(oneStaff, "c4u dl ea fr | ge ac bD cF /");
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 30));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 17));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), 30));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), 17));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), 18));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 4), 9));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), 20));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 5), 8));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 5), 27));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), 31));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 6), 31));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 7), 18));
-  EXPECT_FALSE(testbit(word(notes.accw, 1, 7), 19));
-  EXPECT_EQ(getbits(word(notes.accw, 1, 8), 2, 18), 3);
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemForced));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemUp));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), slurw::stemForced));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::stemUp));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), slurw::noAutoBeam));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 4), beamw::headRight));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), restw::headsRight));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 5), beamw::headLeft));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 5), restw::headsLeft));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), restw::cautionary));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 6), ornw::cautionary));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 7), accw::xtupletDouble));
+  EXPECT_FALSE(testbit(word(notes.accw, 1, 7), accw::xtupletF));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 8), accw::xtupletDouble) && testbit(word(notes.accw, 1, 8), accw::xtupletF));
 }
 
 TEST(NoteStore, DotShiftsAndStemShrinks) {
   readOne(oneStaff, "c4d+1-.5 d8d+2 e8 f4 g1 | c4S2: d eS: f | c4S.5 r r2 /");
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), 19));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 2), 19));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), restw::dotShift));
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 2), restw::dotShift));
   ASSERT_EQ(notes.ndotmv[1], 2);
   EXPECT_DOUBLE_EQ(notes.dotxshift[1][1], 1.0);
   EXPECT_DOUBLE_EQ(notes.dotyshift[1][1], -0.5);
   EXPECT_DOUBLE_EQ(notes.dotxshift[1][2], 2.0);
   EXPECT_DOUBLE_EQ(notes.dotyshift[1][2], 0.0);
-  EXPECT_FALSE(testbit(word(notes.restw, 1, 3), 19));
+  EXPECT_FALSE(testbit(word(notes.restw, 1, 3), restw::dotShift));
   // Sticky shrink 2 (index 3) from the c of bar 2 through e, the note that turns it off.
   for (int ip = 6; ip <= 8; ++ip) {
-    EXPECT_TRUE(testbit(word(notes.accw, 1, ip), 27)) << ip;
-    EXPECT_EQ(getbits(word(notes.accw, 1, ip), 3, 28), 3) << ip;
+    EXPECT_TRUE(testbit(word(notes.accw, 1, ip), accw::stemShrink)) << ip;
+    EXPECT_EQ(getbits(word(notes.accw, 1, ip), accw::stemShrinkIndex), 3) << ip;
   }
-  EXPECT_FALSE(testbit(word(notes.accw, 1, 9), 27));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 10), 27));
-  EXPECT_EQ(getbits(word(notes.accw, 1, 10), 3, 28), 0);
+  EXPECT_FALSE(testbit(word(notes.accw, 1, 9), accw::stemShrink));
+  EXPECT_TRUE(testbit(word(notes.accw, 1, 10), accw::stemShrink));
+  EXPECT_EQ(getbits(word(notes.accw, 1, 10), accw::stemShrinkIndex), 0);
 }
 
 TEST(NoteStore, RestsOffsetsWholeBarRestsAndTheSecondVoice) {
@@ -172,21 +173,21 @@ TEST(NoteStore, RestsOffsetsWholeBarRestsAndTheSecondVoice) {
   readOne(oneStaff, "r4 r+3 r-2 r4 | rp | r //\nr2 c44 r4 | c0 | r0 /");
   EXPECT_EQ(column(notes.nolev, 1), (std::vector<int>{-4, 103, 98, -4, -4, -4}));
   EXPECT_EQ(column(notes.notedur, 1), (std::vector<int>{16, 16, 16, 16, 64, 64}));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), 0));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), 19));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 6), 19));  // inherited
+  EXPECT_TRUE(testbit(word(notes.restw, 1, 1), restw::rest));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), slurw::wholeBarRest));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 6), slurw::wholeBarRest));  // inherited
   EXPECT_EQ(notes.nolev[2][1], 2);                    // rest of a second voice
   EXPECT_EQ(notes.nolev[2][2], 29);
-  EXPECT_FALSE(testbit(word(notes.restw, 2, 2), 0));
+  EXPECT_FALSE(testbit(word(notes.restw, 2, 2), restw::rest));
   EXPECT_EQ(notes.nolev[2][5], 2);
 
   // A bare "r" after a whole-bar rest of another length is an ordinary rest.
   readOne(oneStaff, "r4 r r r | rp | r4 r r r /");
   EXPECT_EQ(column(notes.notedur, 1), (std::vector<int>{16, 16, 16, 16, 64, 16, 16, 16, 16}));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 6), 19));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 6), slurw::wholeBarRest));
 
   readOne(oneStaff, "r2b3 r2 /");
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 29));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::blankRest));
 }
 
 TEST(NoteStore, ChordNotesGoToTheChordTable) {
@@ -194,36 +195,36 @@ TEST(NoteStore, ChordNotesGoToTheChordTable) {
   ASSERT_EQ(notes.ncrd, 8);
   auto entry = [](int k) { return notes.crdat[static_cast<std::size_t>(k)]; };
   // Voice 1, note 1: e and g, each relative to the level read just before it.
-  EXPECT_EQ(getbits(entry(1), 8, 0), 1);
-  EXPECT_EQ(getbits(entry(1), 4, 8), 1);
-  EXPECT_EQ(getbits(entry(1), 7, 12), 31);
-  EXPECT_EQ(getbits(entry(2), 7, 12), 33);
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), 10));
+  EXPECT_EQ(getbits(entry(1), crdat::mainNote), 1);
+  EXPECT_EQ(getbits(entry(1), crdat::voice), 1);
+  EXPECT_EQ(getbits(entry(1), crdat::level), 31);
+  EXPECT_EQ(getbits(entry(2), crdat::level), 33);
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), beamw::chordMain));
   EXPECT_EQ(notes.chordbot[1][1], 29);
   EXPECT_EQ(notes.chordtop[1][1], 33);
   // Note 2: the main c is relative to the chord's last g; a sharp e; g in octave 5.
   EXPECT_EQ(notes.nolev[1][2], 36);
-  EXPECT_EQ(getbits(entry(3), 8, 0), 2);
-  EXPECT_EQ(getbits(entry(3), 7, 12), 38);
-  EXPECT_TRUE(testbit(entry(3), 19));
-  EXPECT_EQ(getbits(entry(3), 2, 20), 2);
-  EXPECT_EQ(getbits(entry(4), 7, 12), 40);
+  EXPECT_EQ(getbits(entry(3), crdat::mainNote), 2);
+  EXPECT_EQ(getbits(entry(3), crdat::level), 38);
+  EXPECT_TRUE(testbit(entry(3), crdat::hasAccidental));
+  EXPECT_EQ(getbits(entry(3), crdat::accidentalCode), 2);
+  EXPECT_EQ(getbits(entry(4), crdat::level), 40);
   EXPECT_EQ(notes.chordbot[1][2], 36);
   EXPECT_EQ(notes.chordtop[1][2], 40);
-  EXPECT_FALSE(testbit(word(notes.beamw, 1, 3), 10));
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 3), beamw::chordMain));
   // Voice 2: flat b, e in octave 3 shifted right, a dot shift, a sharp moved left.
-  EXPECT_EQ(getbits(entry(5), 4, 8), 2);
-  EXPECT_EQ(getbits(entry(5), 7, 12), 35);
-  EXPECT_EQ(getbits(entry(5), 2, 20), 1);
-  EXPECT_EQ(getbits(entry(6), 7, 12), 24);
-  EXPECT_TRUE(testbit(entry(6), 24));
-  EXPECT_TRUE(testbit(word(notes.restw, 2, 1), 20));
-  EXPECT_EQ(getbits(entry(7), 7, 12), 22);
-  EXPECT_TRUE(testbit(entry(7), 26));
-  EXPECT_EQ(getbits(notes.crdacc[7], 7, 0), 74);  // 1.0 in tenths + 64
-  EXPECT_EQ(getbits(notes.crdacc[7], 7, 7), 44);  // -2.0 in tenths + 64
-  EXPECT_EQ(getbits(entry(8), 7, 12), 25);
-  EXPECT_EQ(getbits(notes.crdacc[8], 7, 20), 97);  // (-0.5 + 5.35) x 20
+  EXPECT_EQ(getbits(entry(5), crdat::voice), 2);
+  EXPECT_EQ(getbits(entry(5), crdat::level), 35);
+  EXPECT_EQ(getbits(entry(5), crdat::accidentalCode), 1);
+  EXPECT_EQ(getbits(entry(6), crdat::level), 24);
+  EXPECT_TRUE(testbit(entry(6), crdat::headRight));
+  EXPECT_TRUE(testbit(word(notes.restw, 2, 1), restw::headsRight));
+  EXPECT_EQ(getbits(entry(7), crdat::level), 22);
+  EXPECT_TRUE(testbit(entry(7), crdat::dotShift));
+  EXPECT_EQ(getbits(notes.crdacc[7], crdacc::dotX), 74);  // 1.0 in tenths + 64
+  EXPECT_EQ(getbits(notes.crdacc[7], crdacc::dotY), 44);  // -2.0 in tenths + 64
+  EXPECT_EQ(getbits(entry(8), crdat::level), 25);
+  EXPECT_EQ(getbits(notes.crdacc[8], crdacc::accidentalHShift), 97);  // (-0.5 + 5.35) x 20
   EXPECT_EQ(notes.chordbot[2][1], 22);
   EXPECT_EQ(notes.chordtop[2][1], 35);
   EXPECT_EQ(notes.nn[2], 3);  // chord notes take no ip
@@ -293,10 +294,10 @@ TEST(NoteStore, LastLevelsCarriedAcrossBlocks) {
 TEST(NoteStore, TypeOneTexMarksTheNextNoteAndStoreIsClearedPerBlock) {
   startScore(std::string(oneStaff) + "c0 \\x\\ /\nc4 \\y\\ d e f /\n");
   readBlocks(1);
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), 16));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), slurw::literalTex));
   readBlocks(1);
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), 16));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), 16));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), slurw::literalTex));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), slurw::literalTex));
   EXPECT_EQ(literals.count, 1);
 }
 

@@ -1,9 +1,10 @@
 // Pitch letters, macro arguments, stems and the macros of single notes and rests.
 #include <gtest/gtest.h>
 
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "tex/note_helpers.h"
 
 TEST(NoteHelpers, PitchLettersCarryOctaveMarksOnlyWhenTheOctaveChanges) {
@@ -36,8 +37,8 @@ TEST(NoteHelpers, ArgumentsDurationsAndStems) {
   tex::bassMidUp = false;
   EXPECT_EQ(tex::stemDir(23.0, 23), 'l');
   std::uint32_t forcedUp = 0;
-  input::setbit(forcedUp, 30);
-  input::setbit(forcedUp, 17);
+  base::setbit(forcedUp, slurw::stemForced);
+  base::setbit(forcedUp, slurw::stemUp);
   EXPECT_EQ(tex::noteStemDir(40, 35, forcedUp, 1, 1, 1), 'u');
   EXPECT_EQ(tex::noteStemDir(20, 35, 0, 2, 3, 2), 'u');  // second voice of a staff
   EXPECT_EQ(tex::noteStemDir(40, 35, 0, 2, 1, 2), 'l');
@@ -72,11 +73,11 @@ TEST(SingleNotes, MacroOfEveryKindOfValue) {
     notes.nolev[1][1] = c.level;
     notes.notedur[1][1] = c.ticks;
     notes.accw[1][1] = notes.slurw[1][1] = notes.restw[1][1] = notes.ornw[1][1] = 0;
-    if (c.rest) input::setbit(notes.restw[1][1], 0);
-    if (c.doubleDot) input::setbit(notes.slurw[1][1], 3);
+    if (c.rest) base::setbit(notes.restw[1][1], restw::rest);
+    if (c.doubleDot) base::setbit(notes.slurw[1][1], slurw::doubleDot);
     if (c.forcedUp) {
-      input::setbit(notes.slurw[1][1], 30);
-      input::setbit(notes.slurw[1][1], 17);
+      base::setbit(notes.slurw[1][1], slurw::stemForced);
+      base::setbit(notes.slurw[1][1], slurw::stemUp);
     }
     tex::lastOctave = 0;
     EXPECT_EQ(marks::writenote(1, 1, 35, 1, 1), c.macro) << c.what;

@@ -9,7 +9,7 @@
 #include "barclefs.h"
 #include "barspacing.h"
 #include "blockstate.h"
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/score_commands.h"
 #include "input/setup_reader.h"
@@ -18,6 +18,7 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
@@ -25,8 +26,8 @@
 #include "tex/note_helpers.h"
 #include "texout.h"
 
-using input::getbits;
-using input::testbit;
+using base::getbits;
+using base::testbit;
 
 namespace {
 
@@ -122,13 +123,13 @@ TEST(ScoreCommands, KeyChangeToTwoFlatsInBlockThree) {
 
   startSecondPass(text);
   readBlocks(3);
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), 28));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
   EXPECT_EQ(cmds.keyAt[1].ip, 1);
   EXPECT_EQ(cmds.keyAt[1].key, -2);
   readBlocks(1);
-  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), 28));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), 28));
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
   EXPECT_EQ(cmds.keyAt[1].ip, 2);
   EXPECT_EQ(cmds.key, 1);
@@ -145,7 +146,7 @@ TEST(ScoreCommands, KeyChangeAtTheEndOfABlockMarksTheNextBlock) {
   EXPECT_EQ(cmds.nkeyAt, 0);
   EXPECT_EQ(word(notes.beamw, 1, 2), 0u);
   readBlocks(1);
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), 28));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
   EXPECT_EQ(cmds.keyAt[1].key, 3);
 }
@@ -175,13 +176,13 @@ TEST(ScoreCommands, ClefChangesAtABarStartAndInsideABar) {
   std::string text = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\nc4 d e f | g0 /\nCb c0 | c2 Ct d2 /\nc0 /\nc0 /\n";
   startSecondPass(text);
   readBlocks(1);
-  EXPECT_TRUE(testbit(word(notes.slurw, 2, 1), 11));
-  EXPECT_EQ(getbits(word(notes.slurw, 2, 1), 3, 12), 6);
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 15));   // staff 1's note at time 0
-  EXPECT_FALSE(testbit(word(notes.slurw, 2, 1), 15));
-  EXPECT_TRUE(testbit(word(notes.slurw, 2, 3), 11));
-  EXPECT_EQ(getbits(word(notes.slurw, 2, 3), 3, 12), 0);
-  EXPECT_TRUE(testbit(word(notes.slurw, 2, 3), 15));   // nothing in staff 1 starts at 96
+  EXPECT_TRUE(testbit(word(notes.slurw, 2, 1), slurw::clefChange));
+  EXPECT_EQ(getbits(word(notes.slurw, 2, 1), slurw::clefNumber), 6);
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::clefEntry));   // staff 1's note at time 0
+  EXPECT_FALSE(testbit(word(notes.slurw, 2, 1), slurw::clefEntry));
+  EXPECT_TRUE(testbit(word(notes.slurw, 2, 3), slurw::clefChange));
+  EXPECT_EQ(getbits(word(notes.slurw, 2, 3), slurw::clefNumber), 0);
+  EXPECT_TRUE(testbit(word(notes.slurw, 2, 3), slurw::clefEntry));   // nothing in staff 1 starts at 96
   ASSERT_EQ(cmds.nclef[2], 2);
   EXPECT_EQ(cmds.clefTime[2][1], 0.0);
   EXPECT_EQ(cmds.clefLevel[2][1], 23);
@@ -200,11 +201,11 @@ TEST(ScoreCommands, RepeatsAndDoubleBarsOnVoiceOnesNextNote) {
   startSecondPass(text);
   readBlocks(1);
   std::uint32_t first = word(notes.slurw, 1, 1);
-  EXPECT_TRUE(testbit(first, 5) && testbit(first, 8));
-  EXPECT_FALSE(testbit(first, 6));
+  EXPECT_TRUE(testbit(first, slurw::leftRepeat) && testbit(first, slurw::doubleBar));
+  EXPECT_FALSE(testbit(first, slurw::rightRepeat));
   std::uint32_t third = word(notes.slurw, 1, 3);
-  EXPECT_TRUE(testbit(third, 26) && testbit(third, 25));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 3), 29));
+  EXPECT_TRUE(testbit(third, slurw::heavyDoubleBar) && testbit(third, slurw::barOptionB));
+  EXPECT_TRUE(testbit(word(notes.ornw, 1, 3), ornw::lineEnd));
   EXPECT_EQ(cmds.blockEndSymbol, 'r');
   EXPECT_EQ(word(notes.slurw, 1, 4), 0u);
   readBlocks(1);
@@ -219,23 +220,23 @@ TEST(ScoreCommands, VoltasOpenAndClosed) {
   std::string text = oneStaff + "V1 c0 /\nVb2 c0 /\nVx c0 V3 /\nc0 Vb /\nc0 /\n";
   startSecondPass(text);
   readBlocks(1);
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), 7));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), 9));
+  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::voltaStart));
+  EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), slurw::voltaEnd));
   readBlocks(1);
   std::uint32_t w = word(notes.slurw, 1, 1);
-  EXPECT_TRUE(testbit(w, 7) && testbit(w, 9) && testbit(w, 10));
+  EXPECT_TRUE(testbit(w, slurw::voltaStart) && testbit(w, slurw::voltaEnd) && testbit(w, slurw::voltaClosed));
   readBlocks(1);
   w = word(notes.slurw, 1, 1);
-  EXPECT_TRUE(testbit(w, 9));
-  EXPECT_FALSE(testbit(w, 10) || testbit(w, 7));
+  EXPECT_TRUE(testbit(w, slurw::voltaEnd));
+  EXPECT_FALSE(testbit(w, slurw::voltaClosed) || testbit(w, slurw::voltaStart));
   EXPECT_EQ(word(notes.slurw, 1, 2), 0u);
   readBlocks(1);
   w = word(notes.slurw, 1, 1);
-  EXPECT_TRUE(testbit(w, 7));
-  EXPECT_FALSE(testbit(w, 9));
+  EXPECT_TRUE(testbit(w, slurw::voltaStart));
+  EXPECT_FALSE(testbit(w, slurw::voltaEnd));
   readBlocks(1);
   w = word(notes.slurw, 1, 1);
-  EXPECT_TRUE(testbit(w, 9) && testbit(w, 10));
+  EXPECT_TRUE(testbit(w, slurw::voltaEnd) && testbit(w, slurw::voltaClosed));
   ASSERT_EQ(cmds.nvolta, 3);
   EXPECT_EQ(cmds.voltaText[1], "1");
   EXPECT_EQ(cmds.voltaText[2], "2");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/bit_fields.h"
+#include "notewords.h"
 #include "setup.h"
 #include "tex/preamble.h"
 #include "tex_lines.h"
@@ -212,11 +214,15 @@ TEST(ClefLines, CodesAndSigns) {
   const int codes[] = {0, 1, 2, 3, 4, 5, 6, 9, 0, 1, 2, 3, 4, 5, 6, 9};
   for (int k = 0; k < 16; ++k) EXPECT_EQ(tex::clefCode(letters[k]), codes[k]) << letters[k];
 
-  // Clef number in slurw bits 12-14; the other bits do not matter.
+  // The clef number of the note's word; its other marks do not matter.
   const char* signs[] = {"\\zubclef02", "\\zubclef10", "\\zubclef22", "\\zubclef34",
                          "\\zubclef46", "\\zubclef54", "\\zubclef66", "\\zubclef70"};
-  for (std::uint32_t c = 0; c < 8; ++c) {
-    std::string sign = tex::clefsign(c << 12 | 1u << 11 | 1u << 15);
+  for (int c = 0; c < 8; ++c) {
+    std::uint32_t w = 0;
+    base::setbits(w, slurw::clefNumber, c);
+    base::setbit(w, slurw::clefChange);
+    base::setbit(w, slurw::clefEntry);
+    std::string sign = tex::clefsign(w);
     EXPECT_EQ(sign, signs[c]) << c;
     EXPECT_EQ(sign.size(), 10u);
   }

@@ -12,6 +12,7 @@
 #include "load_input.h"
 #include "macros.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
@@ -80,7 +81,7 @@ TEST(VoiceTiming, RepeatedOrnamentsAndStickyShrinkWarnAndEndWithTheVoice) {
   beginVoice();
   note(64);
   blk.ornamentsRepeated = true;
-  blk.repeatedOrnaments = 1u << 7;
+  blk.repeatedOrnaments = base::maskOf(ornw::trill);
   blk.stickyShrink = true;
   testing::internal::CaptureStdout();
   input::readVoiceEnd(1);

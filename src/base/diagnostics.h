@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace driver {
+namespace base {
 
 // Opens the log <job>.zml, replacing an old one.  False when it cannot be created.
 bool openLog(const std::string& name);
@@ -35,4 +35,4 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 // Creates or replaces zubaerr.dat with one line: linenum in 6 columns.
 void writeErrorFile(int linenum);
 
-}  // namespace driver
+}  // namespace base

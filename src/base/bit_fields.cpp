@@ -1,8 +1,8 @@
-#include "input/bit_fields.h"
+#include "base/bit_fields.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
-namespace input {
+namespace base {
 
 // Mask of the bits of a field, clipped to the 32 bits of a word.
 static std::uint64_t fieldMask(int width, int pos) {
@@ -15,7 +15,7 @@ void setbits(std::uint32_t& word, int width, int pos, int value) {
   std::uint64_t mask = fieldMask(width, pos);
   if (mask == 0) return;
   std::int64_t limit = static_cast<std::int64_t>(mask >> pos);
-  if (value < 0 || value > limit) driver::msgout("WARNING in setbits: ivalue > ibase");
+  if (value < 0 || value > limit) base::msgout("WARNING in setbits: ivalue > ibase");
   std::uint64_t bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) << pos) & mask;
   word = static_cast<std::uint32_t>((word & ~mask) | bits);
 }
@@ -25,4 +25,4 @@ int getbits(std::uint32_t word, int width, int pos) {
   return static_cast<int>((word & mask) >> pos);
 }
 
-}  // namespace input
+}  // namespace base

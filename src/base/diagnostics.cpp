@@ -1,13 +1,13 @@
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "format/fixed_format.h"
+#include "base/fixed_format.h"
 
-namespace driver {
+namespace base {
 
 static std::FILE* logFile = nullptr;
 // A line written in pieces (the bar display) is still open on that output.
@@ -127,4 +127,4 @@ void writeErrorFile(int linenum) {
   std::fclose(f);
 }
 
-}  // namespace driver
+}  // namespace base
