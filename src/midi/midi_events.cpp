@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "midiinput.h"
 #include "miditracks.h"
 
@@ -66,16 +66,16 @@ constexpr long maxVarlen = 0x0FFFFFFF;  // the largest delta four bytes hold
 static void putByte(int t, int value) {
   int& n = mtracks.lastbyte[at(t)];
   if (n == limits::midiTrackBytes) {
-    driver::msgout("Too many MIDI events in one track (limit is " + std::to_string(limits::midiTrackBytes) +
+    base::msgout("Too many MIDI events in one track (limit is " + std::to_string(limits::midiTrackBytes) +
                    " bytes)!");
-    driver::msgout("The bar is bar " + std::to_string(mtracks.shownBar) + ".");
-    driver::errstop();
+    base::msgout("The bar is bar " + std::to_string(mtracks.shownBar) + ".");
+    base::errstop();
   }
   mtracks.mmidi[at(t)][at(++n)] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
 std::uint32_t isetvarlen(long value, int& nbytes) {
-  if (value < 0 || value > maxVarlen) driver::internalError("Problem in function isetvarlen");
+  if (value < 0 || value > maxVarlen) base::internalError("Problem in function isetvarlen");
   std::uint32_t packed = static_cast<std::uint32_t>(value & 0x7F);
   nbytes = 1;
   for (long rest = value >> 7; rest > 0; rest >>= 7) {
@@ -103,7 +103,7 @@ static void putCarrierBytes(int t) {
 // The delta that puts the next event of track t at file time tick.
 static void putDelta(int t, long tick) {
   long delta = tick - mtracks.lastTick[at(t)];
-  if (delta < 0) driver::internalError("MIDI events of a track out of time order");
+  if (delta < 0) base::internalError("MIDI events of a track out of time order");
   for (; delta > maxVarlen; delta -= maxVarlen) {
     putVarlen(t, maxVarlen);
     putCarrierBytes(t);
@@ -157,9 +157,9 @@ void numberTracks(int nv) {
     mtracks.trackOf[at(iv)][1] = t++;
   }
   if (t > limits::maxMidiVoiceTracks) {
-    driver::msgout("Too many lines of music for one MIDI file (limit is " +
+    base::msgout("Too many lines of music for one MIDI file (limit is " +
                    std::to_string(limits::maxMidiVoiceTracks) + ")!");
-    driver::errstop();
+    base::errstop();
   }
   mtracks.nmidi = t;
   for (int k = 0; k < t; ++k) {
@@ -211,9 +211,9 @@ int notePitch(int t, int level, int acc, int key, int tiedPitch) {
 void chordnote(int t, int level, int acc, bool tieIn, bool tieOut) {
   int& n = mtracks.nchord[at(t)];
   if (n == limits::maxMidiChordNotes) {
-    driver::msgout("");
-    driver::msgout(std::to_string(limits::maxMidiChordNotes + 1) + " chord notes is too many for midi processor");
-    driver::errstop();
+    base::msgout("");
+    base::msgout(std::to_string(limits::maxMidiChordNotes + 1) + " chord notes is too many for midi processor");
+    base::errstop();
   }
   mtracks.chord[at(t)][at(++n)] = MidiChordNote{level, acc, tieIn, tieOut};
 }
@@ -234,9 +234,9 @@ static int heldPitchAt(int t, int level) {
 
 static void checkPitch(int pitch) {
   if (pitch >= 0 && pitch <= 127) return;
-  driver::msgout("A note of bar " + std::to_string(mtracks.shownBar) + " has the MIDI pitch " +
+  base::msgout("A note of bar " + std::to_string(mtracks.shownBar) + " has the MIDI pitch " +
                  std::to_string(pitch) + ", outside 0-127!");
-  driver::errstop();
+  base::errstop();
 }
 
 void addmidi(int t, int level, int acc, int key, double dur, bool rest, bool tieIn, bool tieOut) {
@@ -316,8 +316,8 @@ static int log2of(int n) { return n > 0 ? static_cast<int>(std::log(n) / 0.69314
 
 void midievent(char kind, int v1, int v2) {
   if (kind != 't' && kind != 'm' && kind != 'k') {
-    driver::consoleOut("Program flameout in midievent");
-    driver::errstop();
+    base::consoleOut("Program flameout in midievent");
+    base::errstop();
   }
   int t = mtracks.nmidi;
   putDelta(t, fileTicks(mtracks.clock));
@@ -432,7 +432,7 @@ void endMacro(int n) {
 void playMacro(int n) {
   alignTracks();
   if (mtracks.nmidsec + 2 > limits::maxMidiSections)
-    driver::internalError("Too many MIDI sections for the MidiMacros played");
+    base::internalError("Too many MIDI sections for the MidiMacros played");
   int s = mtracks.nmidsec;
   for (int t = 0; t <= mtracks.nmidi; ++t) {
     std::size_t k = at(t);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/diagnostics.h"
-#include "format/fixed_format.h"
+#include "base/diagnostics.h"
+#include "base/fixed_format.h"
 #include "midi/midi_events.h"
 #include "miditracks.h"
 #include "setup.h"
@@ -52,8 +52,8 @@ static std::array<int, limits::maxStaves + 1> staffInstruments() {
   for (int i = 1; i <= setup.noinst; ++i)
     for (int k = 1; k <= setup.nsperi[at(i)] && iv < limits::maxStaves; ++k) inst[at(++iv)] = i;
   if (iv != setup.nv) {
-    driver::consoleOut("Screwup!");
-    driver::errstop();
+    base::consoleOut("Screwup!");
+    base::errstop();
   }
   return inst;
 }
@@ -62,7 +62,7 @@ static std::array<int, limits::maxStaves + 1> staffInstruments() {
 static int staffOfTrack(int t) {
   for (int iv = 1; iv <= setup.nv; ++iv)
     if (mtracks.trackOf[at(iv)][1] == t || mtracks.trackOf[at(iv)][2] == t) return iv;
-  driver::internalError("A MIDI track without its staff");
+  base::internalError("A MIDI track without its staff");
 }
 
 std::string midiFileBytes(const std::string& jobname) {
@@ -107,38 +107,38 @@ static void reportBytes() {
   int onLine = 0;
   for (int t = 0; t <= mtracks.nmidi; ++t) {
     if (onLine == 10) {
-      driver::consoleRaw(line);
-      driver::logRaw(line);
+      base::consoleRaw(line);
+      base::logRaw(line);
       line.clear();
       onLine = 0;
     }
     line += fmt::fixedInt(mtracks.lastbyte[at(t)], 6);
     ++onLine;
   }
-  driver::consoleRaw(line);
-  driver::logRaw(line);
+  base::consoleRaw(line);
+  base::logRaw(line);
 }
 
 void writemidi(const std::string& name, const std::string& jobname) {
   finishTracks();
   std::string bytes = midiFileBytes(jobname);
   for (int t = 0; t < mtracks.nmidi; ++t)
-    driver::msgout("MIDI instrument " + fmt::fixedInt(t, 2) + " is " + fmt::fixedInt(mtracks.midiprog[at(t)], 3));
+    base::msgout("MIDI instrument " + fmt::fixedInt(t, 2) + " is " + fmt::fixedInt(mtracks.midiprog[at(t)], 3));
   reportBytes();
 
   std::string part = name + ".tmp";
   std::FILE* f = std::fopen(part.c_str(), "wb");
   if (!f) {
-    driver::msgout("Cannot create the MIDI file " + name);
-    driver::errstop();
+    base::msgout("Cannot create the MIDI file " + name);
+    base::errstop();
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fclose(f) == 0 && ok;
   ok = ok && std::rename(part.c_str(), name.c_str()) == 0;
   if (!ok) {
     std::remove(part.c_str());
-    driver::msgout("Cannot write the MIDI file " + name);
-    driver::errstop();
+    base::msgout("Cannot write the MIDI file " + name);
+    base::errstop();
   }
 }
 

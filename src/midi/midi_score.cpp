@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "barassembly.h"
-#include "driver/diagnostics.h"
-#include "input/bit_fields.h"
+#include "base/diagnostics.h"
+#include "base/bit_fields.h"
+#include "base/index.h"
 #include "midi/midi_events.h"
 #include "midiinput.h"
 #include "miditracks.h"
 #include "notestore.h"
+#include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "setup.h"
@@ -17,12 +19,13 @@
 
 namespace midi {
 
-using input::getbits;
-using input::testbit;
-
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
+using base::getbits;
+using base::testbit;
 
 constexpr double tol = 0.001;  // every comparison of score times allows this much
+constexpr int tieId = 1;        // slurtag::id of a tie "t"
+constexpr int plainSlurId = 32; // slurtag::id of a slur without identifier
 
 // ---- Meter ------------------------------------------------------------------
 
@@ -69,7 +72,7 @@ void startPass(int key) {
   midievent('k', key, 0);
   bool pickup = setup.lenbar0 > 0;
   int num = 0, den = 0;
-  if (pickup && !pickupMeter(num, den)) driver::consoleOut("Problem finding meter for pickup bar");
+  if (pickup && !pickupMeter(num, den)) base::consoleOut("Problem finding meter for pickup bar");
   barMeter(pickup, num, den);
   midievent('m', num, den);
 }
@@ -84,12 +87,13 @@ static void takeTieMarks() {
   mtracks.ntie = 0;
   for (int k = mtracks.slursBefore + 1; k <= slurs.nslur; ++k) {
     std::uint32_t tag = slurs.slurtag[at(k)], pos = slurs.slurpos[at(k)];
-    int id = getbits(tag, 7, 19);
-    if (id != 1 && id != 32 && !testbit(pos, 3)) continue;
-    int iv = getbits(tag, 5, 13);
+    int id = getbits(tag, slurtag::id);
+    if (id != tieId && id != plainSlurId && !testbit(pos, slurpos::tieOption)) continue;
+    int iv = getbits(tag, slurtag::staff);
     if (iv < 1 || iv > setup.nv) continue;
-    int ivx = notes.ivmx[at(iv)][at(getbits(tag, 1, 12) + 1)];
-    mtracks.tie[at(++mtracks.ntie)] = MidiTieMark{ivx, getbits(tag, 8, 3), getbits(pos, 7, 19), testbit(tag, 11)};
+    int ivx = notes.ivmx[at(iv)][at(getbits(tag, slurtag::staffVoice) + 1)];
+    mtracks.tie[at(++mtracks.ntie)] =
+        MidiTieMark{ivx, getbits(tag, slurtag::note), getbits(pos, slurpos::level), testbit(tag, slurtag::opens)};
   }
 }
 
@@ -137,8 +141,8 @@ static void takeCommand(const MidiCommand& c) {
 void takeBlock() {
   if (!mtracks.on) return;
   if (cmds.movement.pending && cmds.movement.newNoinst > 0) {
-    driver::msgout("Sorry, ZUB cannot write MIDI for a movement with new instruments (\"n\") yet!");
-    driver::errstop();
+    base::msgout("Sorry, ZUB cannot write MIDI for a movement with new instruments (\"n\") yet!");
+    base::errstop();
   }
   takeTieMarks();
   for (int k = 1; k <= midiin.ncommand; ++k) takeCommand(midiin.command[at(k)]);
@@ -151,7 +155,8 @@ void takeBlock() {
 static bool midBarKey(double& time, int& key) {
   for (int ip = barasm.firstNote[1] + 1; ip <= barasm.lastNote[1]; ++ip) {
     std::uint32_t sw = notes.slurw[1][at(ip)];
-    if (!testbit(notes.beamw[1][at(ip)], 28) || !(testbit(sw, 5) || testbit(sw, 6) || testbit(sw, 8))) continue;
+    bool barLine = testbit(sw, slurw::leftRepeat) || testbit(sw, slurw::rightRepeat) || testbit(sw, slurw::doubleBar);
+    if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange) || !barLine) continue;
     for (int k = 1; k <= cmds.nkeyAt; ++k)
       if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
         key = cmds.keyAt[at(k)].key;
@@ -163,18 +168,16 @@ static bool midBarKey(double& time, int& key) {
   return false;
 }
 
-// The accidental code of a chord note: crdat bit 19 present, bits 20-21
-// flat, sharp or natural, bit 22 doubled.
-static int chordAccidental(std::uint32_t crdat) {
-  if (!testbit(crdat, 19)) return 0;
-  return getbits(crdat, 2, 20) + (testbit(crdat, 22) ? 4 : 0);
+// The accidental code of a chord note, as accw::accidental holds a note's.
+static int chordAccidental(std::uint32_t w) {
+  return testbit(w, crdat::hasAccidental) ? getbits(w, crdat::accidental) : 0;
 }
 
 static void takeChordNotes(int t, int ivx, int ip) {
   for (int k = 1; k <= notes.ncrd; ++k) {
     std::uint32_t w = notes.crdat[at(k)];
-    if (getbits(w, 8, 0) != ip || getbits(w, 4, 8) != ivx) continue;
-    int level = getbits(w, 7, 12);
+    if (getbits(w, crdat::mainNote) != ip || getbits(w, crdat::voice) != ivx) continue;
+    int level = getbits(w, crdat::level);
     chordnote(t, level, chordAccidental(w), tieMark(ivx, ip, level, false), tieMark(ivx, ip, level, true));
   }
 }
@@ -197,7 +200,7 @@ void takeBar(const MidiBar& b) {
     int ivx = barasm.evvoice[at(j)], ip = barasm.evnote[at(j)];
     int iv = barasm.staffOf[at(ivx)];
     int t = iv >= 1 ? mtracks.trackOf[at(iv)][ivx == iv ? 1 : 2] : -1;
-    if (t < 0) driver::internalError("A line of music without its MIDI track");
+    if (t < 0) base::internalError("A line of music without its MIDI track");
     double time = barasm.evtime[at(j)];
     restUntil(t, barStart + time);
     int key = b.key;
@@ -209,10 +212,10 @@ void takeBar(const MidiBar& b) {
       }
     }
     double dur = b.multibarBars > 0 ? length : barasm.evdur[at(j)];
-    bool rest = testbit(notes.restw[at(ivx)][at(ip)], 0);
+    bool rest = testbit(notes.restw[at(ivx)][at(ip)], restw::rest);
     int level = notes.nolev[at(ivx)][at(ip)];
-    if (!rest && testbit(notes.beamw[at(ivx)][at(ip)], 10)) takeChordNotes(t, ivx, ip);
-    addmidi(t, level, getbits(notes.accw[at(ivx)][at(ip)], 3, 0), key, dur, rest,
+    if (!rest && testbit(notes.beamw[at(ivx)][at(ip)], beamw::chordMain)) takeChordNotes(t, ivx, ip);
+    addmidi(t, level, getbits(notes.accw[at(ivx)][at(ip)], accw::accidental), key, dur, rest,
             !rest && tieMark(ivx, ip, level, false), !rest && tieMark(ivx, ip, level, true));
   }
   double end = barStart + length;
