@@ -21,7 +21,6 @@ struct MidiCommand {
 
 struct MidiInput {
   // Per run, filled by the first pass.
-  bool requested;                                     // an "I" symbol stands in the score: a MIDI file is wanted
   std::array<bool, limits::maxStaves + 1> twovoice;   // twovoice[iv]: staff iv has a second voice in some block
 
   // Per pass.
@@ -38,7 +37,7 @@ struct MidiInput {
 
 extern MidiInput midiin;
 
-// Per run: no MIDI asked for, every staff with one line of music.
+// Per run: every staff with one line of music.
 void resetMidiInputRun();
 // Per pass: plain accidentals, no MidiMacro recorded.
 void resetMidiInputPass();

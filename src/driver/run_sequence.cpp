@@ -10,8 +10,10 @@
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
+#include "midi/midi_file.h"
 #include "midiinput.h"
 #include "runstate.h"
+#include "setup.h"
 #include "tex/second_pass.h"
 
 RunState run;
@@ -136,6 +138,13 @@ int runZub(int argc, char** argv) {
   }
   // After this: the TeX file is written.
   tex::secondPass(true);
+  // After this: the MIDI file is written, when the score asked for one.
+  if (run.midiRequested) {
+    std::string name = setup.pathq + run.jobname + ".mid";
+    msgout("");
+    msgout("Writing " + name);
+    midi::writemidi(name, run.jobname);
+  }
   closeLog();
   return 0;
 }

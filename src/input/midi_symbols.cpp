@@ -24,7 +24,6 @@
 MidiInput midiin;
 
 void resetMidiInputRun() {
-  midiin.requested = false;
   midiin.twovoice.fill(false);
   resetMidiInputPass();
 }
@@ -189,7 +188,7 @@ int programOfName(char first, char second) {
 void readMidiSymbol() {
   int icol = in.iccount;
   if (blk.ivx != 1 || notes.nn[1] != 0) inputError(icol, "MIDI stuff only allowed at start of block!");
-  if (run.pass == 1) midiin.requested = true;
+  if (run.pass == 1) run.midiRequested = true;
   char c = nextChar();
   while (c != ' ') {
     int col = in.iccount;

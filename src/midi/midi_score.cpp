@@ -66,7 +66,7 @@ static void barMeter(bool pickup, int& num, int& den) {
 
 void startPass(int key) {
   resetMidiTracksPass();
-  mtracks.on = midiin.requested && run.texon && !run.optimize;
+  mtracks.on = run.midiRequested && run.texon && !run.optimize;
   if (!mtracks.on) return;
   numberTracks(setup.nv);
   midievent('k', key, 0);

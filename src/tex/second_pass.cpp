@@ -25,6 +25,7 @@
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
+#include "midi/midi_score.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -354,8 +355,11 @@ static void writeBar(int k) {
     writeEqMark(onPage == 1, onPage + 1 == pageSystems);
   }
 
-  // The bar's music: its event list, spacing groups and beams, then its text.
+  // The bar's music: its event list, spacing groups and beams, then its text
+  // and its MIDI events.
   assembleAndWriteBar(k);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, multibar ? blk.mrest : 0, shown, sp.key, pickup});
 
   // A user shift after the last note of a voice leaves its space after the bar.
   double shift = 0;
@@ -418,13 +422,16 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  midi::startPass(records.key1);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
   for (;;) {
     resetScoreLayoutBlock();
+    midi::beforeBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
+    midi::takeBlock();
     if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;
