@@ -83,6 +83,7 @@ struct MidiTracks {
   double clock;        // score time of the conductor track, 64ths from the piece start
   long replayTicks;    // ticks of the MidiMacros replayed so far
   int keySent;         // key of the last key event: sharps > 0, flats < 0
+  int keyNext;         // key the next bar starts in
   int meterNumSent;    // meter of the last meter event: numerator
   int meterDenSent;    // and denominator (1, 2, 4, 8, ...), 0 before the first
   int nmidsec;                                                          // sections of the file

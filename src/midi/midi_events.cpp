@@ -37,6 +37,7 @@ void resetMidiTracksPass() {
   mtracks.clock = 0.0;
   mtracks.replayTicks = 0;
   mtracks.keySent = 0;
+  mtracks.keyNext = 0;
   mtracks.meterNumSent = 0;
   mtracks.meterDenSent = 0;
   mtracks.nmidsec = 1;

@@ -70,6 +70,7 @@ void startPass(int key) {
   if (!mtracks.on) return;
   numberTracks(setup.nv);
   midievent('k', key, 0);
+  mtracks.keyNext = key;
   bool pickup = setup.lenbar0 > 0;
   int num = 0, den = 0;
   if (pickup && !pickupMeter(num, den)) base::consoleOut("Problem finding meter for pickup bar");
@@ -150,22 +151,46 @@ void takeBlock() {
 
 // ---- Bars ----------------------------------------------------------------------
 
-// A key change at a repeat or double bar inside the bar, at voice 1's note
-// (beamw bit 28 with a mid-bar bar line): the key from that note's time on.
-static bool midBarKey(double& time, int& key) {
-  for (int ip = barasm.firstNote[1] + 1; ip <= barasm.lastNote[1]; ++ip) {
+// The key change that takes effect at voice 1's note ip, if any.
+static bool keyChangeAt(int ip, int& key) {
+  if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
+  for (int k = 1; k <= cmds.nkeyAt; ++k)
+    if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
+      key = cmds.keyAt[at(k)].key;
+      return true;
+    }
+  return false;
+}
+
+// The keys of the bar: the key it starts in (a change at its first note
+// counts from its start), and a change at a repeat or double bar inside
+// it from that note's time on.  A change at any other note inside the bar
+// is heard from the next bar on.
+struct BarKeys {
+  int start;
+  int inside;          // key from insideTime on
+  double insideTime;   // ticks from the bar start; -1 for no change inside the bar
+  int next;            // key the next bar starts in
+};
+
+static BarKeys barKeys() {
+  BarKeys k{mtracks.keyNext, mtracks.keyNext, -1.0, mtracks.keyNext};
+  for (int ip = barasm.firstNote[1]; ip <= barasm.lastNote[1]; ++ip) {
+    int key = 0;
+    if (!keyChangeAt(ip, key)) continue;
+    if (ip == barasm.firstNote[1]) {
+      k.start = k.inside = k.next = key;
+      continue;
+    }
     std::uint32_t sw = notes.slurw[1][at(ip)];
     bool barLine = testbit(sw, slurw::leftRepeat) || testbit(sw, slurw::rightRepeat) || testbit(sw, slurw::doubleBar);
-    if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange) || !barLine) continue;
-    for (int k = 1; k <= cmds.nkeyAt; ++k)
-      if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
-        key = cmds.keyAt[at(k)].key;
-        for (int j = 1; j <= barasm.nev; ++j)
-          if (barasm.evvoice[at(j)] == 1 && barasm.evnote[at(j)] == ip) time = barasm.evtime[at(j)];
-        return time >= 0;
-      }
+    k.next = key;
+    if (!barLine) continue;
+    k.inside = key;
+    for (int j = 1; j <= barasm.nev; ++j)
+      if (barasm.evvoice[at(j)] == 1 && barasm.evnote[at(j)] == ip) k.insideTime = barasm.evtime[at(j)];
   }
-  return false;
+  return k;
 }
 
 // The accidental code of a chord note, as accw::accidental holds a note's.
@@ -185,7 +210,8 @@ static void takeChordNotes(int t, int ivx, int ip) {
 void takeBar(const MidiBar& b) {
   if (!mtracks.on) return;
   mtracks.shownBar = b.shownBar;
-  if (b.key != mtracks.keySent) midievent('k', b.key, 0);
+  BarKeys keys = barKeys();
+  if (keys.start != mtracks.keySent) midievent('k', keys.start, 0);
   int num = 0, den = 0;
   barMeter(b.pickup, num, den);
   if (num != mtracks.meterNumSent || den != mtracks.meterDenSent) midievent('m', num, den);
@@ -193,9 +219,6 @@ void takeBar(const MidiBar& b) {
 
   double barStart = mtracks.clock;
   double length = static_cast<double>(b.lenbar) * std::max(b.multibarBars, 1);
-  double keyTime = -1;
-  int newKey = b.key;
-  bool keyInBar = midBarKey(keyTime, newKey);
   for (int j = 1; j <= barasm.nev; ++j) {
     int ivx = barasm.evvoice[at(j)], ip = barasm.evnote[at(j)];
     int iv = barasm.staffOf[at(ivx)];
@@ -203,12 +226,12 @@ void takeBar(const MidiBar& b) {
     if (t < 0) base::internalError("A line of music without its MIDI track");
     double time = barasm.evtime[at(j)];
     restUntil(t, barStart + time);
-    int key = b.key;
-    if (keyInBar && time > keyTime - tol) {
-      key = newKey;
-      if (mtracks.keySent != newKey) {
-        mtracks.clock = barStart + keyTime;
-        midievent('k', newKey, 0);
+    int key = keys.start;
+    if (keys.insideTime >= 0 && time > keys.insideTime - tol) {
+      key = keys.inside;
+      if (mtracks.keySent != key) {
+        mtracks.clock = barStart + keys.insideTime;
+        midievent('k', key, 0);
       }
     }
     double dur = b.multibarBars > 0 ? length : barasm.evdur[at(j)];
@@ -221,6 +244,7 @@ void takeBar(const MidiBar& b) {
   double end = barStart + length;
   for (int t = 0; t < mtracks.nmidi; ++t) restUntil(t, end);
   mtracks.clock = end;
+  mtracks.keyNext = keys.next;
 }
 
 }  // namespace midi

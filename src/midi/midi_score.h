@@ -10,7 +10,6 @@ struct MidiBar {
   int lenbar;        // length of the bar in ticks (64ths): the pickup length for a pickup bar
   int multibarBars;  // bars of a multibar rest that falls on this bar, 0 for none
   int shownBar;      // the bar's number as the score shows it, for messages
-  int key;           // key the bar starts in: sharps > 0, flats < 0
   bool pickup;       // the piece's pickup bar
 };
 

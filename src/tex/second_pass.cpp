@@ -359,7 +359,7 @@ static void writeBar(int k) {
   // and its MIDI events.
   assembleAndWriteBar(k);
   bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
-  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, multibar ? blk.mrest : 0, shown, sp.key, pickup});
+  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, multibar ? blk.mrest : 0, shown, pickup});
 
   // A user shift after the last note of a voice leaves its space after the bar.
   double shift = 0;
