@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "harness.h"
-#include "midicsv_reader.h"
+#include "../midicsv_reader.h"
 
 namespace {
 
