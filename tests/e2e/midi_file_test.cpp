@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "harness.h"
@@ -216,4 +217,27 @@ TEST(MidiFile, WrittenOnlyWhenAskedAndWhole) {
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Cannot write the MIDI file ./job.mid")) << r.console;
   for (const auto& [name, text] : r.files) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// Old Hundredth plays its tune: organ on every line at velocity 90, tempo
+// 100, the soprano's first line, and the Amen's two chords in 4/2.
+TEST(MidiFile, OldHundredthPlaysItsTune) {
+  MidiOut m = midiOf(exampleScore("4-old-hundredth"));
+  EXPECT_EQ(conductorOf(m.csv),
+            (std::vector<std::string>{"0 Key_signature 1 \"major\"", "0 Time_signature 2 1 24 8", "0 Tempo 600000",
+                                      "20160 Time_signature 4 1 24 8"}));
+  for (const CsvRecord& r : m.csv.all("Program_c")) EXPECT_EQ(m.csv.field(r, 1), 19);
+  std::vector<int> soprano;
+  std::map<int, std::vector<std::string>> amen;  // track -> its notes from the Amen on
+  for (const HeardNote& n : heardNotes(m.csv)) {
+    EXPECT_EQ(n.velocity, 89);
+    if (n.track == 2 && soprano.size() < 8) soprano.push_back(n.pitch);
+    if (n.start >= 20160)
+      amen[n.track].push_back(std::to_string(n.pitch) + " " + std::to_string(n.start) + " " + std::to_string(n.length));
+  }
+  EXPECT_EQ(soprano, (std::vector<int>{67, 67, 66, 64, 62, 67, 69, 71}));
+  EXPECT_EQ(amen, (std::map<int, std::vector<std::string>>{{2, {"67 20160 950", "67 21120 950"}},
+                                                           {3, {"64 20160 950", "62 21120 950"}},
+                                                           {4, {"60 20160 950", "59 21120 950"}},
+                                                           {5, {"48 20160 950", "43 21120 950"}}}));
 }
