@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,40 @@ TEST(MidiCollection, VariableLengthQuantities) {
     EXPECT_EQ(midi::isetvarlen(c.value, n), c.packed) << c.value;
     EXPECT_EQ(n, c.nbytes) << c.value;
   }
+}
+
+// The quartet's MIDI settings and ties, as its opening comments describe
+// them (its dynamics, ties and fermatas are read here without being typeset).
+TEST(MidiCollection, QuartetSoundsAsWritten) {
+  std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/4-midi-quartet.zub");
+  ASSERT_TRUE(f) << "examples/4-midi-quartet.zub";
+  std::stringstream text;
+  text << f.rdbuf();
+  MidiReading m = readWithMidicsv(collect(text.str()));
+  ASSERT_TRUE(m.ok) << m.text;
+
+  std::vector<std::string> tempos, meters, programs, pans;
+  for (const CsvRecord& r : m.all("Tempo")) tempos.push_back(std::to_string(r.time) + " " + r.fields[0]);
+  for (const CsvRecord& r : m.all("Time_signature"))
+    meters.push_back(std::to_string(r.time) + " " + r.fields[0] + "/" + r.fields[1]);
+  for (const CsvRecord& r : m.all("Program_c")) programs.push_back(std::to_string(r.track) + " " + r.fields[1]);
+  for (const CsvRecord& r : m.all("Control_c")) pans.push_back(std::to_string(r.track) + " " + r.fields[2]);
+  EXPECT_EQ(tempos, (std::vector<std::string>{"0 714286", "7920 1000000"}));
+  EXPECT_EQ(meters, (std::vector<std::string>{"0 4/2", "3840 4/4", "4080 4/2"}));  // the pause: four sixteenths
+  EXPECT_EQ(programs, (std::vector<std::string>{"2 40", "3 40", "4 41", "5 42"}));  // violins, viola, cello
+  EXPECT_EQ(pans, (std::vector<std::string>{"2 31", "3 47", "4 79", "5 95"}));
+
+  std::vector<HeardNote> notes = heardNotes(m);
+  auto noteAt = [&](int track, long start) {
+    for (const HeardNote& n : notes)
+      if (n.track == track && n.start == start) return std::to_string(n.pitch) + " " + std::to_string(n.length) + " " +
+                                                        std::to_string(n.velocity);
+    return std::string("none");
+  };
+  EXPECT_EQ(noteAt(2, 0), "67 354 63");        // Violino I: dotted quarter G4, gap 6, p
+  EXPECT_EQ(noteAt(5, 0), "31 474 69");        // Violoncello: half G2 an octave down
+  EXPECT_EQ(noteAt(4, 2640), "62 714 59");     // Viola: D4 tied over the bar line, three beats
+  EXPECT_EQ(noteAt(2, 4080), "67 354 103");    // the second statement after the pause, f
+  EXPECT_EQ(noteAt(2, 7440), "74 1434 103");   // Violino I: D5 tied into bar 9, six beats
+  EXPECT_EQ(noteAt(2, 7920), "none");          // ... not struck again
 }
