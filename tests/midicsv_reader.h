@@ -42,6 +42,18 @@ struct MidiReading {
   int field(const CsvRecord& r, std::size_t i) const { return std::atoi(r.fields.at(i).c_str()); }
 };
 
+// The bytes of a file in hex, "4D 54 68 64 ...", for comparing fragments.
+inline std::string hexBytes(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, "%02X ", c);
+    out += b;
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
 inline std::string trimmed(const std::string& s) {
   std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);

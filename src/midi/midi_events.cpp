@@ -355,32 +355,28 @@ static void trackEventAtNow(int t) {
   putDelta(t, fileTicks(mtracks.time[at(t)]));
 }
 
-void setProgram(int t, int program) {
+// A setting of track t from its time on: the track starts with it
+// (start) when it has not sounded yet; else a change is sent as an event
+// of the status byte, the controller number when there is one (>= 0), and
+// the value.  now is the value in force.
+static void setTrackValue(int t, PerMidiTrack<int>& start, PerMidiTrack<int>& now, int value, int status,
+                          int controller) {
   std::size_t k = at(t);
   if (!mtracks.sounded[k]) {
-    mtracks.midiprog[k] = mtracks.midiprogNow[k] = program;
+    start[k] = now[k] = value;
     return;
   }
-  if (program == mtracks.midiprogNow[k]) return;
+  if (value == now[k]) return;
   trackEventAtNow(t);
-  putByte(t, 0xC0 + mtracks.channel[k]);
-  putByte(t, program);
-  mtracks.midiprogNow[k] = program;
+  putByte(t, status + mtracks.channel[k]);
+  if (controller >= 0) putByte(t, controller);
+  putByte(t, value);
+  now[k] = value;
 }
 
-void setPan(int t, int pan) {
-  std::size_t k = at(t);
-  if (!mtracks.sounded[k]) {
-    mtracks.midipan[k] = mtracks.midipanNow[k] = pan;
-    return;
-  }
-  if (pan == mtracks.midipanNow[k]) return;
-  trackEventAtNow(t);
-  putByte(t, 0xB0 + mtracks.channel[k]);
-  putByte(t, 0x0A);
-  putByte(t, pan);
-  mtracks.midipanNow[k] = pan;
-}
+void setProgram(int t, int program) { setTrackValue(t, mtracks.midiprog, mtracks.midiprogNow, program, 0xC0, -1); }
+
+void setPan(int t, int pan) { setTrackValue(t, mtracks.midipan, mtracks.midipanNow, pan, 0xB0, 0x0A); }
 
 // ---- Pauses and MidiMacros --------------------------------------------------
 

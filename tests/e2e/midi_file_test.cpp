@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    out += b;
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-
 // The MIDI file a score writes, checked to be read by midicsv whole.
 struct MidiOut {
   std::string bytes;
@@ -81,7 +70,7 @@ const std::string kOneStaff = setupOf(1, "4 4 4 4 0 0", "t");
 
 TEST(MidiFile, OneStaffScoreByteForByte) {
   MidiOut m = midiOf(oneStaffScore("It120 c4 d e f /\n"));
-  EXPECT_EQ(hex(m.bytes),
+  EXPECT_EQ(hexBytes(m.bytes),
             // Header: format 1, two tracks, 240 ticks per quarter.
             "4D 54 68 64 00 00 00 06 00 01 00 02 00 F0 "
             // Conductor: 21 event bytes + job name 3 + 34; the text event; key, meter, tempo 120.
@@ -155,6 +144,11 @@ TEST(MidiFile, EventsOfTheMusic) {
        {"00 C0 28 00 B0 0A 7F 00 90 3C 63", "00 C1 2A 00 B1 0A 00 00 91 3C 3F 87 2C 81 3C 00"},
        {"2 60 0 940", "3 60 0 940"},
        {}},
+      {"a program and a pan changed inside the piece are sent where they change",
+       kOneStaff + "Iivl c0 /\nIivc Ib1 c0 /\n",
+       {"00 C0 28 00 B0 0A 40", "0A C0 2A 00 B0 0A 00 00 90 3C 7F"},
+       {"2 60 0 950", "2 60 960 950"},
+       {}},
       {"a MidiMacro recorded and played twice",
        kOneStaff + "It90 IMR1 c4 d e f /\nIM IMP1 g4 a b c /\nIMP1 c0 /\n",
        {},
@@ -172,7 +166,7 @@ TEST(MidiFile, EventsOfTheMusic) {
   for (const FragmentCase& c : cases) {
     SCOPED_TRACE(c.what);
     MidiOut m = midiOf(c.score);
-    std::string h = hex(m.bytes);
+    std::string h = hexBytes(m.bytes);
     for (const std::string& f : c.fragments) EXPECT_NE(h.find(f), std::string::npos) << f << "\n" << h;
     EXPECT_EQ(notesOf(m.csv), c.notes) << m.csv.text;
     if (!c.conductor.empty()) {
@@ -187,7 +181,7 @@ TEST(MidiFile, TenStavesSkipThePercussionChannel) {
   std::string score = setupOf(10, "4 4 4 4 0 0", "tttttttttt") + "It90 ";
   for (int iv = 1; iv <= 10; ++iv) score += "c0 /\n";
   MidiOut m = midiOf(score);
-  std::string h = hex(m.bytes);
+  std::string h = hexBytes(m.bytes);
   EXPECT_NE(h.find("00 01 00 0B 00 F0"), std::string::npos);
   std::vector<int> channels;
   for (const CsvRecord& r : m.csv.all("Program_c")) channels.push_back(m.csv.field(r, 0));

@@ -64,17 +64,6 @@ std::string collect(const std::string& score) {
   return midi::midiFileBytes("job");
 }
 
-std::string hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    out += b;
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-
 // Every note heard, "pitch start length", of every voice track.
 std::vector<std::string> heard(const std::string& bytes) {
   MidiReading m = readWithMidicsv(bytes);
@@ -123,7 +112,7 @@ TEST(MidiCollection, TiesXtupletsAndPitches) {
     std::string bytes = collect(oneStaff + c.body);
     EXPECT_EQ(heard(bytes), c.notes);
     if (!c.fragment.empty()) {
-      EXPECT_NE(hex(bytes).find(c.fragment), std::string::npos) << hex(bytes);
+      EXPECT_NE(hexBytes(bytes).find(c.fragment), std::string::npos) << hexBytes(bytes);
     }
   }
 }
