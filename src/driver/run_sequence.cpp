@@ -139,7 +139,7 @@ int runZub(int argc, char** argv) {
   // After this: the TeX file is written.
   tex::secondPass(true);
   // After this: the MIDI file is written, when the score asked for one.
-  if (run.midiRequested) {
+  if (run.midiRequested && !run.optimize) {
     std::string name = setup.pathq + run.jobname + ".mid";
     msgout("");
     msgout("Writing " + name);

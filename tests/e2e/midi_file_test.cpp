@@ -18,6 +18,7 @@ struct MidiOut {
   std::string bytes;
   MidiReading csv;
   std::vector<std::string> console;
+  std::vector<std::string> log;
 };
 
 MidiOut midiOf(const std::string& score) {
@@ -25,6 +26,7 @@ MidiOut midiOf(const std::string& score) {
   EXPECT_EQ(r.status, 0) << r.console;
   MidiOut m;
   m.console = lines(r.console);
+  m.log = lines(r.log);
   auto f = r.files.find("job.mid");
   if (f == r.files.end()) {
     ADD_FAILURE() << "no job.mid\n" << r.console;
@@ -80,9 +82,12 @@ TEST(MidiFile, OneStaffScoreByteForByte) {
             "4D 54 72 6B 00 00 00 38 00 C0 06 00 B0 0A 40 00 FF 03 05 50 69 61 6E 6F "
             "00 90 3C 7F 81 66 80 3C 00 0A 90 3E 7F 81 66 80 3E 00 0A 90 40 7F 81 66 80 40 00 "
             "0A 90 41 7F 81 66 80 41 00 00 FF 2F 00");
+  // Message lines have their leading blank on the console only; the report of bytes has it in both.
   EXPECT_TRUE(hasLine(m.console, " Writing ./job.mid"));
   EXPECT_TRUE(hasLine(m.console, " MIDI instrument  0 is   6"));
-  EXPECT_TRUE(hasLine(m.console, " Bytes used:    36    21"));
+  EXPECT_TRUE(hasLine(m.log, "Writing ./job.mid"));
+  EXPECT_TRUE(hasLine(m.log, "MIDI instrument  0 is   6"));
+  for (const auto& out : {m.console, m.log}) EXPECT_TRUE(hasLine(out, " Bytes used:    36    21"));
 }
 
 struct FragmentCase {

@@ -178,3 +178,20 @@ TEST(MidiCollection, QuartetSoundsAsWritten) {
   EXPECT_EQ(noteAt(2, 7440), "74 1434 103");   // Violino I: D5 tied into bar 9, six beats
   EXPECT_EQ(noteAt(2, 7920), "none");          // ... not struck again
 }
+
+// A track that outgrows its table, and a chord of more notes than MIDI
+// keeps, stop the run with status 1.
+TEST(MidiCollectionDeathTest, CapacitiesStop) {
+  EXPECT_EXIT(
+      {
+        collect(std::string(oneStaff) + "It90 c0 /\n");
+        for (;;) midi::addmidi(0, 29, 0, 0, 1.0, false, false, false);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        collect(std::string(oneStaff) + "It90 c0 /\n");
+        for (int k = 0; k <= limits::maxMidiChordNotes; ++k) midi::chordnote(0, 30 + k, 0, false, false);
+      },
+      testing::ExitedWithCode(1), "");
+}
