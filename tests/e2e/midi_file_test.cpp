@@ -192,6 +192,13 @@ TEST(MidiFile, TenStavesSkipThePercussionChannel) {
   for (const CsvRecord& r : m.csv.all("Program_c")) channels.push_back(m.csv.field(r, 0));
   EXPECT_EQ(channels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
   for (const HeardNote& n : heardNotes(m.csv)) EXPECT_NE(n.channel, 9);
+  // Ten numbers to a line of the report.
+  std::string ten = " Bytes used:";
+  for (int t = 0; t < 10; ++t) ten += "     9";
+  auto at = std::find(m.console.begin(), m.console.end(), ten);
+  ASSERT_NE(at, m.console.end());
+  ASSERT_NE(at + 1, m.console.end());
+  EXPECT_EQ(at[1], "    21");
 }
 
 // A staff with a second voice in some block has two tracks in every block:
