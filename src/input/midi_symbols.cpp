@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/index.h"
 #include "blockstate.h"
 #include "input/lexer.h"
 #include "input/numbers.h"
@@ -44,6 +45,8 @@ void resetMidiInputBlock() {
 
 namespace input {
 
+using base::at;
+
 namespace {
 
 struct ProgramName {
@@ -76,7 +79,7 @@ MidiCommand& newCommand(char kind, int column) {
   if (midiin.ncommand == limits::maxMidiCommands)
     inputError(column, "Too many MIDI sub-commands in one input block (limit is " +
                            std::to_string(limits::maxMidiCommands) + ")!");
-  MidiCommand& cmd = midiin.command[static_cast<std::size_t>(++midiin.ncommand)];
+  MidiCommand& cmd = midiin.command[at(++midiin.ncommand)];
   cmd = MidiCommand{kind, 0.0, {}};
   return cmd;
 }
@@ -90,7 +93,7 @@ void readRangeList(MidiCommand& cmd, char& c, const char* expected, const char* 
     if (!isDigit(c)) inputError(col, expected);
     int n = readDigitRun(c);
     if (n < 1 || n > 128) inputError(col, range);
-    cmd.perInstrument[static_cast<std::size_t>(i)] = n - 1;
+    cmd.perInstrument[at(i)] = n - 1;
   }
 }
 
@@ -112,7 +115,7 @@ void readPrograms(MidiCommand& cmd, char& c) {
     } else {
       inputError(col, "Expected a midi instrument number here!");
     }
-    cmd.perInstrument[static_cast<std::size_t>(i)] = program - 1;
+    cmd.perInstrument[at(i)] = program - 1;
   }
 }
 
@@ -129,7 +132,7 @@ void readTranspositions(MidiCommand& cmd, char& c) {
     if (!isDigit(c)) inputError(col, "Expected a number here!");
     int n = readDigitRun(c);
     if (n % 12 != 0) inputError(col, "Midi transposition limited to multiples of 12!");
-    cmd.perInstrument[static_cast<std::size_t>(i)] = sign * n;
+    cmd.perInstrument[at(i)] = sign * n;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/diagnostics.h"
+#include "base/index.h"
 #include "midiinput.h"
 #include "miditracks.h"
 
@@ -58,7 +59,7 @@ void resetMidiTracksBar() {
 
 namespace midi {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 constexpr long maxVarlen = 0x0FFFFFFF;  // the largest delta four bytes hold
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/diagnostics.h"
+#include "base/index.h"
 #include "base/fixed_format.h"
 #include "midi/midi_events.h"
 #include "miditracks.h"
@@ -11,7 +12,7 @@
 
 namespace midi {
 
-static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+using base::at;
 
 static void putByte(std::string& out, int value) { out.push_back(static_cast<char>(value & 0xFF)); }
 
@@ -119,24 +120,27 @@ static void reportBytes() {
   base::logRaw(line);
 }
 
+// Writes bytes to name whole or not at all: into name + ".tmp" first,
+// renamed over name once complete; on any failure the temporary file is
+// removed and false returned.
+static bool writeWholeFile(const std::string& name, const std::string& bytes) {
+  std::string part = name + ".tmp";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(part.c_str(), name.c_str()) == 0;
+  if (!ok) std::remove(part.c_str());
+  return ok;
+}
+
 void writemidi(const std::string& name, const std::string& jobname) {
   finishTracks();
   std::string bytes = midiFileBytes(jobname);
   for (int t = 0; t < mtracks.nmidi; ++t)
     base::msgout("MIDI instrument " + fmt::fixedInt(t, 2) + " is " + fmt::fixedInt(mtracks.midiprog[at(t)], 3));
   reportBytes();
-
-  std::string part = name + ".tmp";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) {
-    base::msgout("Cannot create the MIDI file " + name);
-    base::errstop();
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(part.c_str(), name.c_str()) == 0;
-  if (!ok) {
-    std::remove(part.c_str());
+  if (!writeWholeFile(name, bytes)) {
     base::msgout("Cannot write the MIDI file " + name);
     base::errstop();
   }
