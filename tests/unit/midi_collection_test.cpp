@@ -74,6 +74,37 @@ std::vector<std::string> heard(const std::string& bytes) {
   return out;
 }
 
+// The MIDI file of examples/<name>.zub, read back by midicsv.
+MidiReading exampleMidi(const std::string& name) {
+  std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/" + name + ".zub");
+  EXPECT_TRUE(f) << name;
+  std::stringstream text;
+  text << f.rdbuf();
+  MidiReading m = readWithMidicsv(collect(text.str()));
+  EXPECT_TRUE(m.ok) << m.text;
+  return m;
+}
+
+// The note of midicsv track that starts at start, as "pitch length
+// velocity", or "none".
+std::string noteAt(const MidiReading& m, int track, long start) {
+  for (const HeardNote& n : heardNotes(m))
+    if (n.track == track && n.start == start)
+      return std::to_string(n.pitch) + " " + std::to_string(n.length) + " " + std::to_string(n.velocity);
+  return "none";
+}
+
+// The records of one type as "time fields" (the track too when asked).
+std::vector<std::string> recordsOf(const MidiReading& m, const std::string& type, bool withTrack) {
+  std::vector<std::string> out;
+  for (const CsvRecord& r : m.all(type)) {
+    std::string s = withTrack ? std::to_string(r.track) : std::to_string(r.time);
+    for (const std::string& f : r.fields) s += " " + f;
+    out.push_back(s);
+  }
+  return out;
+}
+
 struct CollectCase {
   const char* what;
   std::string body;
@@ -146,37 +177,36 @@ TEST(MidiCollection, VariableLengthQuantities) {
 // The quartet's MIDI settings and ties, as its opening comments describe
 // them (its dynamics, ties and fermatas are read here without being typeset).
 TEST(MidiCollection, QuartetSoundsAsWritten) {
-  std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/examples/4-midi-quartet.zub");
-  ASSERT_TRUE(f) << "examples/4-midi-quartet.zub";
-  std::stringstream text;
-  text << f.rdbuf();
-  MidiReading m = readWithMidicsv(collect(text.str()));
-  ASSERT_TRUE(m.ok) << m.text;
+  MidiReading m = exampleMidi("4-midi-quartet");
+  EXPECT_EQ(recordsOf(m, "Tempo", false), (std::vector<std::string>{"0 714286", "7920 1000000"}));
+  // The pause between bars 4 and 5 shows as four sixteenths.
+  EXPECT_EQ(recordsOf(m, "Time_signature", false),
+            (std::vector<std::string>{"0 4 2 24 8", "3840 4 4 24 8", "4080 4 2 24 8"}));
+  EXPECT_EQ(recordsOf(m, "Program_c", true), (std::vector<std::string>{"2 0 40", "3 1 40", "4 2 41", "5 3 42"}));
+  EXPECT_EQ(recordsOf(m, "Control_c", true),
+            (std::vector<std::string>{"2 0 10 31", "3 1 10 47", "4 2 10 79", "5 3 10 95"}));
+  EXPECT_EQ(noteAt(m, 2, 0), "67 354 63");       // Violino I: dotted quarter G4, gap 6, p
+  EXPECT_EQ(noteAt(m, 5, 0), "31 474 69");       // Violoncello: half G2 an octave down
+  EXPECT_EQ(noteAt(m, 4, 2640), "62 714 59");    // Viola: D4 tied over the bar line, three beats
+  EXPECT_EQ(noteAt(m, 2, 4080), "67 354 103");   // the second statement after the pause, f
+  EXPECT_EQ(noteAt(m, 2, 7440), "74 1434 103");  // Violino I: D5 tied into bar 9, six beats
+  EXPECT_EQ(noteAt(m, 2, 7920), "none");         // ... not struck again
+}
 
-  std::vector<std::string> tempos, meters, programs, pans;
-  for (const CsvRecord& r : m.all("Tempo")) tempos.push_back(std::to_string(r.time) + " " + r.fields[0]);
-  for (const CsvRecord& r : m.all("Time_signature"))
-    meters.push_back(std::to_string(r.time) + " " + r.fields[0] + "/" + r.fields[1]);
-  for (const CsvRecord& r : m.all("Program_c")) programs.push_back(std::to_string(r.track) + " " + r.fields[1]);
-  for (const CsvRecord& r : m.all("Control_c")) pans.push_back(std::to_string(r.track) + " " + r.fields[2]);
-  EXPECT_EQ(tempos, (std::vector<std::string>{"0 714286", "7920 1000000"}));
-  EXPECT_EQ(meters, (std::vector<std::string>{"0 4/2", "3840 4/4", "4080 4/2"}));  // the pause: four sixteenths
-  EXPECT_EQ(programs, (std::vector<std::string>{"2 40", "3 40", "4 41", "5 42"}));  // violins, viola, cello
-  EXPECT_EQ(pans, (std::vector<std::string>{"2 31", "3 47", "4 79", "5 95"}));
-
-  std::vector<HeardNote> notes = heardNotes(m);
-  auto noteAt = [&](int track, long start) {
-    for (const HeardNote& n : notes)
-      if (n.track == track && n.start == start) return std::to_string(n.pitch) + " " + std::to_string(n.length) + " " +
-                                                        std::to_string(n.velocity);
-    return std::string("none");
-  };
-  EXPECT_EQ(noteAt(2, 0), "67 354 63");        // Violino I: dotted quarter G4, gap 6, p
-  EXPECT_EQ(noteAt(5, 0), "31 474 69");        // Violoncello: half G2 an octave down
-  EXPECT_EQ(noteAt(4, 2640), "62 714 59");     // Viola: D4 tied over the bar line, three beats
-  EXPECT_EQ(noteAt(2, 4080), "67 354 103");    // the second statement after the pause, f
-  EXPECT_EQ(noteAt(2, 7440), "74 1434 103");   // Violino I: D5 tied into bar 9, six beats
-  EXPECT_EQ(noteAt(2, 7920), "none");          // ... not struck again
+// The carol: its pickup meter, the key change to A major at bar 18, the
+// piano at velocity 96, the tune and the left hand's accidentals.
+TEST(MidiCollection, CarolSoundsAsWritten) {
+  MidiReading m = exampleMidi("4-we-wish-you-a-merry-christmas");
+  EXPECT_EQ(recordsOf(m, "Time_signature", false), (std::vector<std::string>{"0 1 2 24 8", "240 3 2 24 8"}));
+  EXPECT_EQ(recordsOf(m, "Key_signature", false), (std::vector<std::string>{"0 1 \"major\"", "12480 3 \"major\""}));
+  EXPECT_EQ(recordsOf(m, "Tempo", false), (std::vector<std::string>{"0 500000"}));
+  EXPECT_EQ(recordsOf(m, "Program_c", true), (std::vector<std::string>{"2 0 0", "3 1 0"}));
+  EXPECT_EQ(noteAt(m, 2, 0), "62 230 95");      // the pickup D4
+  EXPECT_EQ(noteAt(m, 2, 840), "66 110 95");    // F-sharp4 of bar 1
+  EXPECT_EQ(noteAt(m, 3, 1920), "49 230 95");   // C-sharp3 of bar 3
+  EXPECT_EQ(noteAt(m, 2, 12480), "69 230 95");  // bar 18 in A major: A4
+  EXPECT_EQ(noteAt(m, 2, 13080), "68 110 95");  // ... its G-sharp4
+  EXPECT_EQ(noteAt(m, 2, 14280), "73 110 95");  // C-sharp5 in bar 20
 }
 
 // A track that outgrows its table, and a chord of more notes than MIDI
