@@ -9,6 +9,7 @@
 #include "input/midi_symbols.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/index.h"
@@ -199,8 +200,11 @@ void readMidiSymbol() {
       case 't': {
         if (midiin.recording) inputError(col, "Cannot change MIDI tempo while recording a MidiMacro!");
         nextChar();
-        int tempo = readBodyInt(c);
+        // A quarter lasts 60000000 / tempo microseconds, kept in three bytes
+        // and at least one microsecond.
+        double tempo = std::round(readBodyNumber(c));
         if (tempo < 4) inputError(col + 1, "MIDI tempo must be at least 4 quarter notes per minute!");
+        if (tempo > 60000000) inputError(col + 1, "MIDI tempo cannot be more than 60000000 quarter notes per minute!");
         newCommand('t', col).value = tempo;
         break;
       }

@@ -16,6 +16,7 @@ TEST(MidiMessages, RefusalsOfTheISymbol) {
       {twoInstrumentScore("c0 /\nIt90 c0 /\n"), 7, 1, 1, "MIDI stuff only allowed at start of block!", {}},
       {oneStaffScore("It c0 /\n"), 5, 3, 1, "Found \" \" instead of number", {}},
       {oneStaffScore("It3 c0 /\n"), 5, 3, 1, "MIDI tempo must be at least 4 quarter notes per minute!", {}},
+      {oneStaffScore("It60000001 c0 /\n"), 5, 3, 1, "MIDI tempo cannot be more than 60000000 quarter notes per minute!", {}},
       {oneStaffScore("IMR1t90 c0 /\n"), 5, 5, 1, "Cannot change MIDI tempo while recording a MidiMacro!", {}},
       {oneStaffScore("Ipx c0 /\n"), 5, 3, 1, "Expected a number here for the pause!", {}},
       {oneStaffScore("Ip10001 c0 /\n"), 5, 3, 1, "A MIDI pause cannot be longer than 10000 quarter notes!", {}},
@@ -92,6 +93,7 @@ TEST(MidiMessages, AcceptedForms) {
   const std::string accepted[] = {
       oneStaffScore("Ii128v128b128 c0 /\n"),
       oneStaffScore("Ii1v1b1 c0 /\n"),
+      oneStaffScore("It4 c0 /\nIt60000000 c0 /\n"),
       "3 3 4 4 4 4 0 0 1 1 20 0\nA\nB\nC\nttt\n./\nIivlvavc Ii41:42:43 IT+12:-12:+0 c0 /\nc0 /\nc0 /\n",
       oneStaffScore("IMR1g5Mt90 c0 /\nIMP1 c0 /\n"),
       oneStaffScore("IMR20 c0 /\nIM c0 /\nIMP20MP20 c0 /\n"),
