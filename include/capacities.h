@@ -58,5 +58,7 @@ static_assert(maxStaves <= 31, "a slur record keeps its staff in 5 bits");
 static_assert(maxMidiVoiceTracks <= 15, "MIDI has 16 channels and one is kept for percussion");
 static_assert(maxMidiVoiceTracks >= maxVoices, "every line of music of a block has a track");
 static_assert(midiTrackBytes < (1 << 28), "a track length is written in four bytes");
+static_assert(instrumentNameLength <= 127, "a MIDI track name's length is one byte");
+static_assert(jobNameLength + 26 <= 127, "the MIDI text event's length is one byte");
 
 }  // namespace limits
