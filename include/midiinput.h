@@ -24,6 +24,11 @@ struct MidiInput {
   std::array<bool, limits::maxStaves + 1> twovoice;   // twovoice[iv]: staff iv has a second voice in some block
 
   // Per pass.
+  // A movement that takes new instruments ("n") numbers its staves and
+  // instruments anew; MIDI keeps the setup's, one track per line of music
+  // of the setup's staves.
+  std::array<int, limits::maxStaves + 1> origStaff;  // origStaff[iv]: the setup's staff that staff iv is now
+  std::array<int, limits::maxStaves + 1> origInst;   // origInst[i]: the setup's instrument that instrument i is now
   bool midirelacc;          // "Ar": an accidental moves the pitch the key gives the note, not the plain one
   bool recording;           // a MidiMacro is being recorded ("MR" read, its ending "M" not yet)
   int recordingMacro;       // the MidiMacro being recorded, 1-20
@@ -39,7 +44,8 @@ extern MidiInput midiin;
 
 // Per run: every staff with one line of music.
 void resetMidiInputRun();
-// Per pass: plain accidentals, no MidiMacro recorded.
+// Per pass: the setup's staves and instruments, plain accidentals, no
+// MidiMacro recorded.
 void resetMidiInputPass();
 // Per block: no sub-commands.
 void resetMidiInputBlock();

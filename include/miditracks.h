@@ -55,6 +55,7 @@ struct MidiTracks {
   bool on;         // the final second pass collects MIDI events
   int shownBar;    // the bar being collected, as the score shows it (for messages)
   int nmidi;       // voice tracks; the conductor track is track nmidi
+  int nstaff;      // the setup's staves, which the tracks belong to
   std::array<std::array<int, 3>, limits::maxStaves + 1> trackOf;  // trackOf[iv][k]: track of staff iv's k-th line of music
 
   // Every track, [0..nmidi].

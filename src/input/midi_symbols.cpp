@@ -21,6 +21,7 @@
 #include "midiinput.h"
 #include "notestore.h"
 #include "runstate.h"
+#include "scorecommands.h"
 #include "setup.h"
 
 MidiInput midiin;
@@ -31,6 +32,7 @@ void resetMidiInputRun() {
 }
 
 void resetMidiInputPass() {
+  for (int i = 0; i <= limits::maxStaves; ++i) midiin.origStaff[base::at(i)] = midiin.origInst[base::at(i)] = i;
   midiin.midirelacc = false;
   midiin.recording = false;
   midiin.recordingMacro = 0;
@@ -182,6 +184,17 @@ void readMidiMacro(char& c) {
 }
 
 }  // namespace
+
+void takeMovementInstruments(int noinst, const std::array<int, limits::maxStaves + 1>& inst) {
+  int iv = 0;
+  for (int i = 1; i <= noinst; ++i) {
+    int orig = inst[at(i)];
+    midiin.origInst[at(i)] = orig;
+    int first = 1;
+    for (int j = 1; j < orig; ++j) first += cmds.origNsperi[at(j)];
+    for (int k = 0; k < cmds.origNsperi[at(orig)] && iv < limits::maxStaves; ++k) midiin.origStaff[at(++iv)] = first + k;
+  }
+}
 
 int programOfName(char first, char second) {
   for (const ProgramName& p : programNames)

@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
 #include "input/durations.h"
+#include "base/index.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
@@ -229,7 +230,7 @@ static void startSecondVoice(int column) {
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;
   notes.ivmx[s][2] = ivx;
-  midiin.twovoice[s] = true;
+  midiin.twovoice[base::at(midiin.origStaff[s])] = true;
   notes.secondVoiceSeen[s] = true;
   clearVoiceWords(ivx);
   moveRestsForSecondVoice(blk.iv);

@@ -16,6 +16,7 @@ void resetMidiTracksPass() {
   mtracks.on = false;
   mtracks.shownBar = 0;
   mtracks.nmidi = 0;
+  mtracks.nstaff = 0;
   for (auto& staff : mtracks.trackOf) staff.fill(-1);
   for (auto& bytes : mtracks.mmidi) bytes.fill(0);
   mtracks.lastbyte.fill(0);
@@ -164,6 +165,7 @@ void numberTracks(int nv) {
     base::errstop();
   }
   mtracks.nmidi = t;
+  mtracks.nstaff = nv;
   for (int k = 0; k < t; ++k) {
     mtracks.channel[at(k)] = k < 9 ? k : k + 1;
     mtracks.midiprog[at(k)] = mtracks.midiprogNow[at(k)] = 6;

@@ -8,7 +8,7 @@
 #include "base/fixed_format.h"
 #include "midi/midi_events.h"
 #include "miditracks.h"
-#include "setup.h"
+#include "scorecommands.h"
 
 namespace midi {
 
@@ -45,14 +45,14 @@ static void putEndOfTrack(std::string& out) {
   for (int b : {0x00, 0xFF, 0x2F, 0x00}) putByte(out, b);
 }
 
-// The instrument of each staff: instruments take their staves in order,
-// staff 1 upwards.
+// The setup's instrument of each of the setup's staves: instruments take
+// their staves in order, staff 1 upwards.
 static std::array<int, limits::maxStaves + 1> staffInstruments() {
   std::array<int, limits::maxStaves + 1> inst{};
   int iv = 0;
-  for (int i = 1; i <= setup.noinst; ++i)
-    for (int k = 1; k <= setup.nsperi[at(i)] && iv < limits::maxStaves; ++k) inst[at(++iv)] = i;
-  if (iv != setup.nv) {
+  for (int i = 1; i <= cmds.origNoinst; ++i)
+    for (int k = 1; k <= cmds.origNsperi[at(i)] && iv < limits::maxStaves; ++k) inst[at(++iv)] = i;
+  if (iv != mtracks.nstaff) {
     base::consoleOut("Screwup!");
     base::errstop();
   }
@@ -61,7 +61,7 @@ static std::array<int, limits::maxStaves + 1> staffInstruments() {
 
 // The staff whose line of music track t plays.
 static int staffOfTrack(int t) {
-  for (int iv = 1; iv <= setup.nv; ++iv)
+  for (int iv = 1; iv <= mtracks.nstaff; ++iv)
     if (mtracks.trackOf[at(iv)][1] == t || mtracks.trackOf[at(iv)][2] == t) return iv;
   base::internalError("A MIDI track without its staff");
 }
@@ -84,7 +84,7 @@ std::string midiFileBytes(const std::string& jobname) {
 
   std::array<int, limits::maxStaves + 1> inst = staffInstruments();
   for (int t = 0; t < nmidi; ++t) {
-    const std::string& name = setup.inameq[at(inst[at(staffOfTrack(t))])];
+    const std::string& name = cmds.origNames[at(inst[at(staffOfTrack(t))])];
     int ch = mtracks.channel[at(t)];
     long length = sectionBytes(t) + 11 + (name.empty() ? 0 : 4 + static_cast<long>(name.size()));
     putText(out, "MTrk");

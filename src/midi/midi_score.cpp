@@ -106,12 +106,14 @@ static bool tieMark(int ivx, int ip, int level, bool opens) {
   return false;
 }
 
-// The tracks of instrument i's staves in this movement.
+// The tracks of instrument i of this movement: those of the setup's
+// staves of the setup's instrument it is.
 template <typename F>
 static void forInstrumentTracks(int i, F f) {
+  int orig = midiin.origInst[at(i)];
   int first = 1;
-  for (int j = 1; j < i; ++j) first += setup.nsperi[at(j)];
-  for (int iv = first; iv < first + setup.nsperi[at(i)] && iv <= setup.nv; ++iv)
+  for (int j = 1; j < orig; ++j) first += cmds.origNsperi[at(j)];
+  for (int iv = first; iv < first + cmds.origNsperi[at(orig)] && iv <= mtracks.nstaff; ++iv)
     for (int k = 1; k <= 2; ++k)
       if (mtracks.trackOf[at(iv)][at(k)] >= 0) f(mtracks.trackOf[at(iv)][at(k)]);
 }
@@ -141,10 +143,6 @@ static void takeCommand(const MidiCommand& c) {
 
 void takeBlock() {
   if (!mtracks.on) return;
-  if (cmds.movement.pending && cmds.movement.newNoinst > 0) {
-    base::msgout("Sorry, ZUB cannot write MIDI for a movement with new instruments (\"n\") yet!");
-    base::errstop();
-  }
   takeTieMarks();
   for (int k = 1; k <= midiin.ncommand; ++k) takeCommand(midiin.command[at(k)]);
 }
@@ -222,7 +220,7 @@ void takeBar(const MidiBar& b) {
   for (int j = 1; j <= barasm.nev; ++j) {
     int ivx = barasm.evvoice[at(j)], ip = barasm.evnote[at(j)];
     int iv = barasm.staffOf[at(ivx)];
-    int t = iv >= 1 ? mtracks.trackOf[at(iv)][ivx == iv ? 1 : 2] : -1;
+    int t = iv >= 1 ? mtracks.trackOf[at(midiin.origStaff[at(iv)])][ivx == iv ? 1 : 2] : -1;
     if (t < 0) base::internalError("A line of music without its MIDI track");
     double time = barasm.evtime[at(j)];
     restUntil(t, barStart + time);

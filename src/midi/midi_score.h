@@ -22,7 +22,8 @@ void startPass(int key);
 
 // Around the reading of each block: the block's tie marks (the slur table
 // records read with it) and its "I" sub-commands, which act at the block's
-// start: settings, tempo, pauses, MidiMacros.
+// start: settings, tempo, pauses, MidiMacros.  A movement with new
+// instruments plays on the tracks of the setup's staves it takes.
 // reads: slurs, notes, midiin, setup, cmds; writes: mtracks
 void beforeBlock();
 void takeBlock();

@@ -4,10 +4,9 @@
 
 #include "harness.h"
 
-// Two instruments of one staff each, so that lists need their ":", in
-// two systems, so that a second movement can start.
+// Two instruments of one staff each, so that lists need their ":".
 static std::string twoInstrumentScore(const std::string& body) {
-  return "2 2 4 4 4 4 0 0 1 2 20 0\nLow\nHigh\ntt\n./\n" + body;
+  return "2 2 4 4 4 4 0 0 1 1 20 0\nLow\nHigh\ntt\n./\n" + body;
 }
 
 TEST(MidiMessages, RefusalsOfTheISymbol) {
@@ -63,28 +62,16 @@ TEST(MidiMessages, CapacitiesStopWithTheirLimit) {
   expectInputError({oneStaffScore(plays), 207, 4, 203, "Too many MidiMacros played in one piece (limit is 200)!", {}});
 }
 
-// Scores whose MIDI file cannot be made stop without one: eight staves
-// whose second voices, in two blocks, make sixteen lines of music (one more
-// than the MIDI channels that are not percussion), and a movement that
-// takes new instruments.
-TEST(MidiMessages, ScoresWithoutAMidiFileStop) {
-  std::string sixteen = "8 1 4 4 4 4 0 0 1 1 20 0\nAll\ntttttttt\n./\nIt90 ";
-  for (int iv = 1; iv <= 8; ++iv) sixteen += iv <= 4 ? "c0 //\nc0 /\n" : "c0 /\n";
-  for (int iv = 1; iv <= 8; ++iv) sixteen += iv >= 5 ? "c0 //\nc0 /\n" : "c0 /\n";
-  const struct {
-    std::string score;
-    std::string message;
-  } cases[] = {
-      {sixteen, " Too many lines of music for one MIDI file (limit is 15)!"},
-      {twoInstrumentScore("It90 c0 /\nc0 /\nL2Mn11t c0 /\n"),
-       " Sorry, ZUB cannot write MIDI for a movement with new instruments (\"n\") yet!"},
-  };
-  for (const auto& c : cases) {
-    ZubRun r = runJob(c.score);
-    EXPECT_EQ(r.status, 1) << r.console;
-    EXPECT_TRUE(hasLine(lines(r.console), c.message)) << r.console;
-    EXPECT_EQ(r.files.count("job.mid"), 0u);
-  }
+// Eight staves whose second voices, in two blocks, make sixteen lines of
+// music: one more than the MIDI channels that are not percussion.
+TEST(MidiMessages, MoreLinesOfMusicThanChannelsStop) {
+  std::string score = "8 1 4 4 4 4 0 0 1 1 20 0\nAll\ntttttttt\n./\nIt90 ";
+  for (int iv = 1; iv <= 8; ++iv) score += iv <= 4 ? "c0 //\nc0 /\n" : "c0 /\n";
+  for (int iv = 1; iv <= 8; ++iv) score += iv >= 5 ? "c0 //\nc0 /\n" : "c0 /\n";
+  ZubRun r = runJob(score);
+  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_TRUE(hasLine(lines(r.console), " Too many lines of music for one MIDI file (limit is 15)!")) << r.console;
+  EXPECT_EQ(r.files.count("job.mid"), 0u);
 }
 
 // Values at the edges of their ranges, names glued together and numbers
