@@ -20,5 +20,8 @@ std::string fixedReal(double value, int w, int d);
 std::string sciReal(double value, int w, int d);
 // An integer written with exactly its digits.
 std::string plainInt(long value);
+// An integer macro argument of the TeX text: one digit bare, anything else
+// (two digits, a sign) in braces.
+std::string texInt(int n);
 
 }  // namespace fmt
