@@ -10,8 +10,10 @@
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notestore.h"
 #include "notewords.h"
+#include "scorecommands.h"
 #include "setup.h"
 #include "slurtables.h"
 #include "slurwriter.h"
@@ -47,10 +49,14 @@ constexpr int plainId = 32;  // identifier of a slur without one
   base::errstop();
 }
 
-int takeSlurSlot() {
+int highestFreeSlot() {
   if (slurwr.slurinuse == allSlotsBusy) refuseSlur("You defined the thirteenth slur, one too many!");
   // The highest free slot is the highest bit of the free set.
-  int n = tex::log2dur(static_cast<int>(allSlotsBusy - slurwr.slurinuse));
+  return tex::log2dur(static_cast<int>(allSlotsBusy - slurwr.slurinuse));
+}
+
+int takeSlurSlot() {
+  int n = highestFreeSlot();
   slurwr.slurinuse |= std::uint32_t{1} << n;
   return n;
 }
@@ -63,7 +69,7 @@ std::string slurNumber(int n) {
 }
 
 char slurDir(int level, int middle) {
-  if (middle == 23 && level == middle && tex::bassMidUp) return 'd';
+  if (middle == 23 && level == middle && cmds.bassMidUp) return 'd';
   return level - middle >= 0 ? 'u' : 'd';
 }
 
@@ -113,10 +119,10 @@ static NoteFacts factsOf(const SlurNote& n) {
   f.chord = testbit(notes.beamw[v][p], beamw::chordMain);
   f.top = f.bottom = f.level;
   if (f.chord) {
-    for (int k = 1; k <= notes.ncrd; ++k) {
-      std::uint32_t c = notes.crdat[at(k)];
-      if (getbits(c, crdat::voice) != n.ivx || getbits(c, crdat::mainNote) != n.ip) continue;
-      int l = getbits(c, crdat::level);
+    int first = 0, last = 0;
+    base::findChord(n.ivx, n.ip, first, last);
+    for (int k = first; k <= last; ++k) {
+      int l = getbits(notes.crdat[at(k)], crdat::level);
       if (l > f.top) f.top = l;
       if (l < f.bottom) f.bottom = l;
     }
