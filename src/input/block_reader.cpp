@@ -85,6 +85,7 @@ BlockResult readBlock() {
   beginBlockCommands();
   resetDynamicsBlock();
   resetFiguresBlock();
+  carrySlurStarts();
   startVoice();
   for (;;) {
     char c = ' ';
