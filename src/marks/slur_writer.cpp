@@ -91,7 +91,8 @@ struct NoteFacts {
   double duration;  // spacing duration, ticks
   bool chord;       // a chord's main note
   int top, bottom;  // highest and lowest level of the chord (the note's own when no chord)
-  std::uint32_t ornw;
+  int firstNote, lastNote;  // the chord's notes in the chord table, none (1, 0) when no chord
+  std::uint32_t ornw;  // its ornaments: a staccato or tenuto moves a slur on the head side
   bool topVoice;    // the last voice of the top staff
   bool postscript;  // postscript slurs are in force
 };
@@ -118,10 +119,11 @@ static NoteFacts factsOf(const SlurNote& n) {
   f.duration = n.duration;
   f.chord = testbit(notes.beamw[v][p], beamw::chordMain);
   f.top = f.bottom = f.level;
+  f.firstNote = 1;
+  f.lastNote = 0;
   if (f.chord) {
-    int first = 0, last = 0;
-    base::findChord(n.ivx, n.ip, first, last);
-    for (int k = first; k <= last; ++k) {
+    base::findChord(n.ivx, n.ip, f.firstNote, f.lastNote);
+    for (int k = f.firstNote; k <= f.lastNote; ++k) {
       int l = getbits(notes.crdat[at(k)], crdat::level);
       if (l > f.top) f.top = l;
       if (l < f.bottom) f.bottom = l;
@@ -182,10 +184,21 @@ static int articulationLift(const NoteFacts& f, char dir) {
 // A mark on a chord note whose head stands beside the stem moves with the
 // head: by a fifth of a head where the slur leaves the chord's outer note
 // on its own side, by a whole head otherwise.
+// The head's side is the one the score gave ("e", "r") or the one the
+// chord writer chose for a second.
 static int chordHeadShift(const NoteFacts& f, std::uint32_t pos, int level, char dir) {
   if (!f.chord) return 0;
-  if (testbit(pos, slurpos::chordHeadLeft)) return level == f.bottom && dir == 'd' ? -2 : -10;
-  if (testbit(pos, slurpos::chordHeadRight)) return level == f.top && dir == 'u' ? 2 : 10;
+  bool left = testbit(pos, slurpos::chordHeadLeft), right = testbit(pos, slurpos::chordHeadRight);
+  if (testbit(pos, slurpos::chordNote))
+    for (int k = f.firstNote; k <= f.lastNote; ++k) {
+      std::uint32_t c = notes.crdat[at(k)];
+      if (getbits(c, crdat::level) != level) continue;
+      left = left || testbit(c, crdat::headLeft);
+      right = right || testbit(c, crdat::headRight);
+      break;
+    }
+  if (left) return level == f.bottom && dir == 'd' ? -2 : -10;
+  if (right) return level == f.top && dir == 'u' ? 2 : 10;
   return 0;
 }
 
