@@ -323,11 +323,13 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   std::uint32_t shape = slurs.slurshape[at(k)];
   std::uint32_t openShape = slurs.slurshape[at(open)];
   bool tie = isTie(openTag, slurs.slurpos[at(open)], f.postscript) || isTie(tag, pos, f.postscript);
-  if (!f.postscript && testbit(shape, slurshape::shapeGiven)) text += shapeMacro(shape);
-  if (f.postscript && !tie) {
-    std::uint32_t s = testbit(shape, slurshape::shapeGiven) ? shape : openShape;
-    if (testbit(s, slurshape::shapeGiven)) {
-      int m = std::abs(getbits(s, slurshape::midheight) - 32);
+  // The shape given at the slur's end, else the one given at its start.
+  std::uint32_t given = testbit(shape, slurshape::shapeGiven) ? shape : openShape;
+  if (testbit(given, slurshape::shapeGiven)) {
+    if (!f.postscript) {
+      text += shapeMacro(given);
+    } else if (!tie) {
+      int m = std::abs(getbits(given, slurshape::midheight) - 32);
       text += "\\psforts" + std::to_string(m < 6 ? m : 6);
     }
   }
@@ -353,8 +355,10 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   if (h != 0) text += shiftArgument(h);
   tex::addstr(text);
 
+  // The top staff's highest open slur is over once it ends, on whichever
+  // note of a chord.
   int up = upwardLevel(f, pos, L, dir, reach);
-  if (up > 0 && slurwr.topslurlevel > 0 && f.topVoice && getbits(tag, slurtag::id) == slurwr.topslurid)
+  if (dir == 'u' && slurwr.topslurlevel > 0 && f.topVoice && getbits(tag, slurtag::id) == slurwr.topslurid)
     slurwr.topslurlevel = 0;
   freeSlurSlot(slot);
   for (int r : {k, open}) {
