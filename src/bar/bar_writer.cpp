@@ -543,6 +543,8 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     bool chord = isChord(ivx, ip);
     if (chord) prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
+    // Slurs and ties after the chord's stem pass, before its notes; the
+    // level the writer returns is what ornaments above the note must clear.
     if (testbit(sw, slurw::slurMark)) {
       char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
       marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], side, barasm.evdur[at(j)]});
