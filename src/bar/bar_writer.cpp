@@ -9,12 +9,14 @@
 #include "bar/bar_assembly.h"
 #include "bar/beam_groups.h"
 #include "bar/chords.h"
+#include "bar/figured_bass.h"
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
 #include "base/index.h"
 #include "base/note_queries.h"
 #include "beamstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -490,10 +492,10 @@ static void writeStemLength(int ivx, int ip) {
 // beam start, a chord's stems, slurs and grace notes, an ornament slur,
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
-// grace notes after it.  Bars that need the writers zub does not have yet
-// (user shifts, figures, arpeggios, grace notes, dynamics, caesuras,
-// ornaments, shifted dots) are refused before they get here, so those
-// steps write nothing yet.
+// grace notes after it; after the group, the figures still due before its
+// end.  Bars that need the writers zub does not have yet (user shifts,
+// arpeggios, grace notes, dynamics, caesuras, ornaments, shifted dots) are
+// refused before they get here, so those steps write nothing yet.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -504,10 +506,13 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     int ip = eventNote(j);
     std::uint32_t sw = slurw(ivx, ip);
     while (t + tol < barasm.evtime[at(j)]) {
+      figuresBefore(t, step);
       tex::addstr("\\sk");
       t += step;
     }
+    figuresBefore(t, step);
     writeAsks(ivx, g, t);
+    figureAtNote(t);
     if (clefGroup && testbit(sw, slurw::clefChange)) {
       double off = barwr.clefSpace[at(iv)];
       if (off > 0) tex::addstr("\\off{-" + offPoints(off) + "pt}");
@@ -589,6 +594,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       continue;
     } else {
       text = marks::writenote(ivx, ip, middle, voices, setup.nv);
+      if (ivx == 1 && !isRest(ivx, ip)) lowerFiguresForNote(ip, middle, stemOf(ivx, ip));
     }
     if (!text.empty()) {
       if (testbit(bw, beamw::headLeft)) text = "\\loff{" + text + "}";
@@ -597,6 +603,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     t += step;
   }
+  figuresAfterGroup(barasm.evtime[at(barasm.grplast[at(g)])] + step, t, step);
 }
 
 // Room after a voice's last note before the bar line, in note-head widths:
@@ -699,6 +706,7 @@ BarRequests makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
   resetBeamWriterBar();
   tex::lastOctave = 0;
+  figs.nextfig = 1;
   refuseUnsupported();
   for (int g = 1; g <= barasm.ngrp; ++g) {
     sp.barEndFlag = false;
@@ -714,6 +722,7 @@ BarRequests makeabar(const BarWriteFrame& f) {
         int ivx = notes.ivmx[at(iv)][at(k)];
         if (k == 2) tex::addstr("\\nextvoice");
         else if (iv > 1) tex::addstr(separatorBefore(iv));
+        startFigureVoice(ivx);
         writeVoice(g, ivx, clefGroup);
       }
     }

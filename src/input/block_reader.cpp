@@ -51,6 +51,23 @@ static char lastNonBlankOfInput() {
   return ' ';
 }
 
+// Line and column of the input's last non-blank character, for the editor
+// form of the warning about it.
+static void lastNonBlankPlace(int& line, int& column) {
+  line = linestore.nin;
+  column = 1;
+  std::size_t off = 0;
+  for (int i = 1; i <= linestore.nin; ++i) {
+    int n = linestore.inlen[static_cast<std::size_t>(i)];
+    for (int c = 1; c <= n; ++c)
+      if (linestore.intext[off + static_cast<std::size_t>(c - 1)] != ' ') {
+        line = i;
+        column = c;
+      }
+    off += static_cast<std::size_t>(n);
+  }
+}
+
 // The input must end with "/" (or a comment).  Otherwise warn and read on as
 // if " /" had been written after the last line, so its block is closed.
 // The second pass then reads the repaired text.  True when reading goes on.
@@ -60,6 +77,9 @@ static bool repairEndOfInput() {
   base::msgout("WARNING:");
   base::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
   base::msgout(asciiLine(last));
+  int line = 0, column = 0;
+  lastNonBlankPlace(line, column);
+  base::editorReport(line, column, "warning", std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
   int n = linestore.inlen[static_cast<std::size_t>(linestore.nin)];
   in.endOfInput = false;
   if (n + 2 <= limits::lineLength) {

@@ -7,12 +7,14 @@
 
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
+#include "bar/figured_bass.h"
 #include "bar/tie_continuation.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -38,8 +40,10 @@
 #include "slurwriter.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
+#include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
+#include "tex/titles.h"
 #include "texout.h"
 
 SecondPass sp;
@@ -73,8 +77,6 @@ void resetSecondPassPass() {
   sp.grpstep = 0.0;
   sp.grpsqz = 1.0;
   sp.endSymbol = 'E';
-  sp.movement = MovementBreakRequest{false, 0, 0.0, false};
-  sp.meterChangePending = false;
   sp.key = 0;
   sp.meterNum = 0;
   sp.meterDen = 0;
@@ -102,7 +104,6 @@ static double squeezedSpace(double t) { return t > 0 ? bar::squeezedSpace(t, sp.
 
 static void deriveBeatGrouping() {
   sp.beats = bar::beatGrouping(setup.mtrnum, setup.mtrden);
-  sp.meterChangePending = false;
 }
 
 // Closing a system: the elemskip it really got is what its line leaves for
@@ -118,12 +119,14 @@ static void closeSystem() {
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
-    if (run.texon && !run.optimize)
-      base::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    if (run.texon && !run.optimize) {
+      std::string text = "System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.";
+      base::msgout("WARNING: " + text);
+      base::editorReport(0, 0, "warning", text);
+    }
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
-  texout.systemSkips.push_back(fill);
   for (const AskRequest& a : sp.sysAsk) {
     double v = a.space / fill - std::fabs(a.room);
     if (a.room > 0 && v < 0) v = 0;
@@ -169,6 +172,7 @@ static void startSystem(int k) {
   if (bar::tiesCrossBreak()) bar::continueTies(sp.tiePending);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
+  bar::startFigureSystem(sp.isyst);
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;
@@ -188,11 +192,10 @@ static void startSystem(int k) {
       raise = writeBarNumberRaise(slurwr.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
     }
     bool movementWritten = false;
-    if (sp.movement.pending) {
+    if (cmds.movement.pending) {
       int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
                                  sp.endSymbol);
-      MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
-      writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
+      writeMovementBreak(cmds.movement, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
       movementWritten = true;
       if (keyChange) keyChange = false;  // the movement break wrote the new key
     }
@@ -202,8 +205,8 @@ static void startSystem(int k) {
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
     sp.largeInForce = writeSystemBreak(c, pc);
     if (raise >= 1) writeRaiseReset(sp.rbase);
-    if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
-    sp.movement.pending = false;
+    if (movementWritten && cmds.movement.continueBars) writeLine("\\startbarno1");
+    cmds.movement.pending = false;
     sp.key = newKey;
   }
   // The first bar of the next system, and the page count.
@@ -231,7 +234,7 @@ static void writeClefChanges(int k) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
-    if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
+    if (!cmds.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
     sp.clefs[at(iv - 1)] = input::clefLetterOf(base::getbits(w, slurw::clefNumber));
     base::clearbit(w, slurw::clefChange);
     wsclef(iv, sp.clefs);
@@ -350,7 +353,7 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
     for (int iv = 1; iv <= setup.nv; ++iv)
       if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
   double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
-  if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+  if (!followsMultibar && !cmds.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
     writeLine("\\xardspace{    pt}%");
     HardSpace h{};
     if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
@@ -371,11 +374,11 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
 // form draws its own.
 static BarLineMarks writeBarLineAndVoltas(int k, const BarStart& b) {
   BarLineMarks marks = barLineMarks(b.ip1);
-  if (k == 1 && !sp.movement.pending) {
+  if (k == 1 && !cmds.movement.pending) {
     addEndSymbol(sp.endSymbol, marks);
     sp.endSymbol = 'E';
   }
-  sp.fixedSum += writeBarLine(marks, b.newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+  sp.fixedSum += writeBarLine(marks, b.newSystem, cmds.movement.pending, records.headwidth, sp.endSymbol);
 
   std::uint32_t w = notes.slurw[1][at(b.ip1)];
   if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
@@ -438,11 +441,20 @@ static void writeShiftAfterBar(int k) {
 
 // One bar of the block, step by step in the order its text stands.
 static void writeBar(int k) {
+  // The figures of the bar just written leave the list.
+  if (k > 1) bar::alignFiguresToBar(blk.block == 1 && k == 2 && setup.lenbar0 > 0 ? setup.lenbar0 : setup.lenbar);
   BarStart b = countBar(k);
   writeRoomAtBarLine(k, b);
   if (b.newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
   BarLineMarks marks = writeBarLineAndVoltas(k, b);
+  bool pageStart = b.newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
+  int page = sp.ipage;
   writeStartsAndChanges(k, b, marks);
+  // Page numbers count from the page where the block of their "P" starts.
+  if (k == 1) writePageNumbers();
+  // A title block or a header waiting for its page stands above the page's first bar.
+  if (pageStart && titlesOrHeaderPending())
+    writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
   assembleAndWriteBar(k);
   writeShiftAfterBar(k);
 }
@@ -492,20 +504,19 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
+  // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
+  figs.figFlag = records.figbass == 1;
+  bar::startFigureDrops(setup.musicsize);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;
-    }
-    if (cmds.movement.pending) {
-      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
-      cmds.movement.pending = false;
     }
     sp.largeAllowed = cmds.largeFormAllowed;
     for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
@@ -516,6 +527,7 @@ void secondPass(bool final) {
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  bar::endFigureDrops(sp.isyst);
   writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {

@@ -174,7 +174,10 @@ TEST(BarWriter, ShiftedHeadsAndShortStems) {
   for (const Case& c : {Case{"c44e d e f /\n", "\\pnotes{2.83}\\loff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44r d e f /\n", "\\pnotes{2.83}\\roff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44S2 d e f /\n",
-                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"}}) {
+                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"},
+                        // The shortest stem of a chord: its chord note is not dotted, its main note not moved.
+                        Case{"c44S4 zf d e f /\n",
+                             "\\pnotes{2.83}\\zq f\\stemlength{1.99}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f%"}}) {
     auto tex = texOf(oneStaffScore(c.body));
     auto bar = barText(tex, 1);
     ASSERT_FALSE(bar.empty()) << c.body;

@@ -11,6 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
+#include "scorecommands.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
@@ -18,6 +19,7 @@
 #include "linestore.h"
 #include "literals.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -36,13 +38,7 @@ const char* oneStaff = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n";
 // Loads a score, reads its setup as the second pass does, and reads its
 // first block; postscript slurs on when asked.
 void readOne(const std::string& body, bool postscript = false) {
-  resetRunState();
-  loadInput(oneStaff + body);
-  run.pass = 2;
-  run.texon = false;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
+  startSecondPass(oneStaff + body, false);
   slurs.ordinarySlurs = !postscript;
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block) << body;
 }
