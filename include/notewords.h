@@ -345,23 +345,3 @@ inline constexpr BitField level{13, 6};   // given level + 32, 0 when none
 inline constexpr BitField shift{19, 8};   // given horizontal shift x 10 + 128, 0 when none
 inline constexpr BitFlag breath{27};      // a breath mark, not a caesura
 }  // namespace caesura
-
-// slurtag and slurpos: one slur or tie record of the slur tables
-// (slurtables.h).  Reader (input/slur_symbols); slur writer, MIDI collector.
-namespace slurtag {
-using base::BitField;
-using base::BitFlag;
-inline constexpr BitField note{3, 8};        // ip of the note the mark is on
-inline constexpr BitFlag opens{11};          // the record opens a slur (clear: it closes one)
-inline constexpr BitField staffVoice{12, 1}; // voice within the staff - 1
-inline constexpr BitField staff{13, 5};      // the staff
-inline constexpr BitField id{19, 7};         // 1 a tie "t", 32 a slur without identifier, else its character
-}  // namespace slurtag
-
-namespace slurpos {
-using base::BitField;
-using base::BitFlag;
-inline constexpr BitFlag onChordNote{0};     // the mark is on a chord note
-inline constexpr BitFlag tieOption{3};       // option "t": the mark is a tie
-inline constexpr BitField level{19, 7};      // level of the note or chord note, 0 for a rest
-}  // namespace slurpos

@@ -53,7 +53,7 @@ struct SecondPass {
   int meterDen;       //   (denominator 0: not printed)
   std::string clefs;  // clef letter or digit in force on each staff, staff 1 first
   int rbase;          // base raise of the bar numbers
-  int topslurlevel;   // highest level of an upward slur of the top staff that is open, 0 for none
+  bool tiePending;    // ties ended at this system start wait to start again in the new system
   bool voltaOpen;     // a volta has started and not ended
   int nvolta;         // voltas started so far
   bool largeInForce;  // the current page is in the large staff-distance form

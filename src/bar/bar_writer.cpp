@@ -25,6 +25,7 @@
 #include "literals.h"
 #include "marks/beam_writer.h"
 #include "marks/single_notes.h"
+#include "marks/slur_writer.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -137,8 +138,7 @@ static const char* unsupportedNeed(int ivx, int ip) {
       if (testbit(notes.crdat[at(k)], crdat::dotShift)) return "shifted dots";
     }
   }
-  if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
-  if (testbit(sw, slurw::grace) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
+  if (testbit(sw, slurw::grace) || testbit(ow, ornw::graceSlurred) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
   if (testbit(rw, restw::dynamic)) return "dynamic marks";
   if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
   if (testbit(ow, ornw::arpeggio)) return "arpeggios";
@@ -494,8 +494,8 @@ static void writeStemLength(int ivx, int ip) {
 // shifted dots, the stem length, the note itself, a user shift after it,
 // grace notes after it; after the group, the figures still due before its
 // end.  Bars that need the writers zub does not have yet (user shifts,
-// arpeggios, slurs, grace notes, dynamics, caesuras, ornaments, shifted
-// dots) are refused before they get here, so those steps write nothing yet.
+// arpeggios, grace notes, dynamics, caesuras, ornaments, shifted dots) are
+// refused before they get here, so those steps write nothing yet.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -547,8 +547,14 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       }
     }
     bool chord = isChord(ivx, ip);
+    if (chord) prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
+    // Slurs and ties after the chord's stem pass, before its notes; the
+    // level the writer returns is what ornaments above the note must clear.
+    if (testbit(sw, slurw::slurMark)) {
+      char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
+      marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], side, barasm.evdur[at(j)]});
+    }
     if (chord) {
-      prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
       aw = accw(ivx, ip);
     }

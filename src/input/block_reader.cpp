@@ -91,6 +91,7 @@ BlockResult readBlock() {
   resetDynamicsBlock();
   resetFiguresBlock();
   resetMidiInputBlock();
+  carrySlurStarts();
   startVoice();
   for (;;) {
     char c = ' ';

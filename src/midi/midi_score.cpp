@@ -89,10 +89,10 @@ static void takeTieMarks() {
   for (int k = mtracks.slursBefore + 1; k <= slurs.nslur; ++k) {
     std::uint32_t tag = slurs.slurtag[at(k)], pos = slurs.slurpos[at(k)];
     int id = getbits(tag, slurtag::id);
-    if (id != tieId && id != plainSlurId && !testbit(pos, slurpos::tieOption)) continue;
+    if (id != tieId && id != plainSlurId && !testbit(pos, slurpos::optionT)) continue;
     int iv = getbits(tag, slurtag::staff);
     if (iv < 1 || iv > setup.nv) continue;
-    int ivx = notes.ivmx[at(iv)][at(getbits(tag, slurtag::staffVoice) + 1)];
+    int ivx = notes.ivmx[at(iv)][at(getbits(tag, slurtag::voiceInStaff) + 1)];
     mtracks.tie[at(++mtracks.ntie)] =
         MidiTieMark{ivx, getbits(tag, slurtag::note), getbits(pos, slurpos::level), testbit(tag, slurtag::opens)};
   }

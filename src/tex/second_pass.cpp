@@ -8,6 +8,7 @@
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
 #include "bar/figured_bass.h"
+#include "bar/tie_continuation.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
@@ -36,6 +37,8 @@
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
+#include "slurtables.h"
+#include "slurwriter.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
 #include "tex/instrument_names.h"
@@ -80,7 +83,7 @@ void resetSecondPassPass() {
   sp.meterDen = 0;
   sp.clefs.clear();
   sp.rbase = 3;
-  sp.topslurlevel = 0;
+  sp.tiePending = false;
   sp.voltaOpen = false;
   sp.nvolta = 0;
   sp.largeInForce = false;
@@ -146,10 +149,28 @@ static bool keyChangeAt(int ip, int& key) {
 }
 
 
+// The level at which the open upward slur of the top staff's last voice
+// ends, when its closing mark has been read already; 0 otherwise.
+static int topSlurEndLevel() {
+  int top = setup.nv;
+  int second = notes.nvmx[at(top)] == 2 ? 1 : 0;
+  for (int k = 1; k <= slurs.nslur; ++k) {
+    std::uint32_t tag = slurs.slurtag[at(k)];
+    if (base::testbit(tag, slurtag::opens) || base::getbits(tag, slurtag::staff) != top ||
+        base::getbits(tag, slurtag::voiceInStaff) != second || base::getbits(tag, slurtag::id) != slurwr.topslurid)
+      continue;
+    return base::getbits(slurs.slurpos[at(k)], slurpos::level);
+  }
+  return 0;
+}
+
 // System start, from the second system on: the break macros with the change
 // forms the bar needs, then the system's own numbers.
 static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
+  // Ties still open end with the old system (postscript slurs with "l").
+  sp.tiePending = false;
+  if (bar::tiesCrossBreak()) bar::continueTies(sp.tiePending);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
   bar::startFigureSystem(sp.isyst);
@@ -166,8 +187,11 @@ static void startSystem(int k) {
     // The bar number goes up over an upward slur of the top staff that runs
     // through the break (the slur writer keeps topslurlevel), and back after.
     int raise = 0;
-    if (sp.topslurlevel >= 1)
-      raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    if (slurwr.topslurlevel >= 1) {
+      if (needsTopSlurLookup(sp.ibarcnt - sp.ibaroff, slurwr.topslurlevel, std::abs(sp.key)))
+        slurwr.topslurlevel = std::max(slurwr.topslurlevel, topSlurEndLevel());
+      raise = writeBarNumberRaise(slurwr.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    }
     bool movementWritten = false;
     if (cmds.movement.pending) {
       int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
@@ -193,7 +217,9 @@ static void startSystem(int k) {
     sp.sysOnPage = 0;
     ++sp.ipage;
   }
-  sp.topslurlevel = 0;
+  slurwr.topslurlevel = 0;
+  // The ties ended above start again in the new system.
+  if (sp.tiePending) bar::continueTies(sp.tiePending);
 }
 
 // Staff iv's first voice changes its clef at the first note of bar k.
@@ -454,6 +480,7 @@ void secondPass(bool final) {
   resetSecondPassPass();
   resetBarDisplayPass();
   resetBeamWriterPass();
+  resetSlurWriterPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.

@@ -192,7 +192,7 @@ TEST(BarWriter, BarsNeedingUnbuiltWritersAreRefused) {
     const char* body;
     const char* what;
   };
-  for (const Case& c : {Case{"c44 d e f | c44 s d e s f /\n", "slurs and ties yet (bar 2)"},
+  for (const Case& c : {Case{"c44 d e f | c44 d Dp e f /\n", "dynamic marks yet (bar 2)"},
                         Case{"c44 oT d e f /\n", "ornaments yet (bar 1)"}}) {
     ZubRun r = runScore(oneStaffScore(c.body));
     EXPECT_EQ(r.status, 1) << c.body;
