@@ -16,6 +16,7 @@ struct RunState {
   int ncalls;              // second passes run so far
   int pass;                // 1 while the first pass reads, 2 while the second does
   bool texon;              // true only in the final second pass: writers write
+  bool midiRequested;      // the input asked for a MIDI file
   int nsyst;               // systems of the piece
   std::array<int, limits::maxSystems + 2> sysbars;  // sysbars[k]: bars of system k (1-based)
 };

@@ -617,6 +617,8 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip);
     barmarks.note = MarkedNote{ivx, ip, side, barwr.inBeam[v], writtenDuration(ivx, ip), middle, 0};
     if (chord) prepareChord(ivx, ip, side, true);
+    // Slurs and ties after the chord's stem pass, before its notes; the
+    // level the writer returns is what ornaments above the note must clear.
     if (testbit(sw, slurw::slurMark)) {
       char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
       barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});

@@ -11,7 +11,10 @@
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
+#include "midi/midi_file.h"
+#include "midiinput.h"
 #include "runstate.h"
+#include "setup.h"
 #include "tex/second_pass.h"
 
 RunState run;
@@ -25,6 +28,7 @@ void resetRunState() {
   run.ncalls = 0;
   run.pass = 0;
   run.texon = false;
+  run.midiRequested = false;
   run.nsyst = 0;
   run.sysbars.fill(0);
 }
@@ -139,6 +143,7 @@ int runZub(int argc, char** argv) {
   resetRunState();
   resetLineStoreRun();
   if (answeredOption(argc, argv)) return 0;
+  resetMidiInputRun();
   takeJobName(argc, argv);
   readInput();
 
@@ -150,6 +155,13 @@ int runZub(int argc, char** argv) {
   }
   // After this: the TeX file is written.
   tex::secondPass(true);
+  // After this: the MIDI file is written, when the score asked for one.
+  if (run.midiRequested && !run.optimize) {
+    std::string name = setup.pathq + run.jobname + ".mid";
+    msgout("");
+    msgout("Writing " + name);
+    midi::writemidi(name, run.jobname);
+  }
   closeLog();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
 #include "input/mark_symbols.h"
+#include "input/midi_symbols.h"
 #include "input/note_symbols.h"
 #include "input/symbol_cursor.h"
 #include "input/score_commands.h"
@@ -20,28 +21,12 @@
 #include "linestore.h"
 #include "literals.h"
 #include "macros.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
 
 namespace input {
-
-// Symbols whose readers zub does not have yet stop the run by name, so a
-// score is never written with parts of it silently dropped.
-struct PendingSymbol {
-  const char* firsts;  // first characters of the symbol
-  const char* what;    // what the symbol is, for the message
-};
-
-static const PendingSymbol pendingSymbols[] = {
-    {"I", "MIDI"},
-};
-
-static const char* pendingKind(char c) {
-  for (const PendingSymbol& p : pendingSymbols)
-    if (std::string_view(p.firsts).find(c) != std::string_view::npos) return p.what;
-  return nullptr;
-}
 
 static char lastNonBlankOfInput() {
   int end = 0;
@@ -105,6 +90,8 @@ BlockResult readBlock() {
   beginBlockCommands();
   resetDynamicsBlock();
   resetFiguresBlock();
+  resetMidiInputBlock();
+  carrySlurStarts();
   startVoice();
   for (;;) {
     char c = ' ';
@@ -141,9 +128,9 @@ BlockResult readBlock() {
       }
     } else if (isScoreCommand(c)) {
       readScoreCommand();
+    } else if (c == 'I') {
+      readMidiSymbol();
     } else if (readMarkSymbol(c)) {
-    } else if (const char* what = pendingKind(c)) {
-      inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {
       inputError(in.iccount, "This character is not allowed here!",
                  asciiLine(c));
@@ -161,6 +148,7 @@ void resetReadersPass() {
   resetSlurTablesPass();
   resetDynamicsPass();
   resetFiguresPass();
+  resetMidiInputPass();
 }
 
 }  // namespace input

@@ -11,6 +11,7 @@
 #include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
+#include "input/midi_symbols.h"
 #include "input/numbers.h"
 #include "input/score_commands.h"
 #include "tex/tex_output.h"
@@ -125,6 +126,7 @@ static char clefCode(char c) {
 // The final pass writes the new instruments into the TeX text at once.
 static void takeNewInstruments(const BreakRead& b) {
   int oldNv = setup.nv;
+  takeMovementInstruments(b.newNoinst, b.inst);
   setup.noinst = b.newNoinst;
   setup.nsperi.fill(0);
   for (std::string& name : setup.inameq) name.clear();

@@ -256,8 +256,18 @@ void completeSlurStarts(int ip) {
       continue;
     setbits(slurs.slurpos[static_cast<std::size_t>(k)], slurpos::level, markLevel(ip));
     clearbit(tag, slurtag::waitsForLevel);
+    setbit(noteWord(notes.slurw, ip), slurw::slurMark);  // the note of a "(" carried from the block before
     --slurs.npending;
   }
+}
+
+// A "(" that ends its voice's music in a block starts the slur at the
+// voice's first note of the next block.
+void carrySlurStarts() {
+  if (slurs.npending == 0) return;
+  for (int k = 1; k <= slurs.nslur; ++k)
+    if (testbit(slurs.slurtag[static_cast<std::size_t>(k)], slurtag::waitsForLevel))
+      setbits(slurs.slurtag[static_cast<std::size_t>(k)], slurtag::note, 1);
 }
 
 }  // namespace input

@@ -8,9 +8,11 @@
 #include "base/bit_fields.h"
 #include "base/characters.h"
 #include "input/durations.h"
+#include "base/index.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -235,6 +237,7 @@ static void startSecondVoice(int column) {
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;
   notes.ivmx[s][2] = ivx;
+  midiin.twovoice[base::at(midiin.origStaff[s])] = true;
   notes.secondVoiceSeen[s] = true;
   clearVoiceWords(ivx);
   moveRestsForSecondVoice(blk.iv);

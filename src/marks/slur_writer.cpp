@@ -10,6 +10,7 @@
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -48,10 +49,14 @@ constexpr int plainId = 32;  // identifier of a slur without one
   base::errstop();
 }
 
-int takeSlurSlot() {
+int highestFreeSlot() {
   if (slurwr.slurinuse == allSlotsBusy) refuseSlur("You defined the thirteenth slur, one too many!");
   // The highest free slot is the highest bit of the free set.
-  int n = tex::log2dur(static_cast<int>(allSlotsBusy - slurwr.slurinuse));
+  return tex::log2dur(static_cast<int>(allSlotsBusy - slurwr.slurinuse));
+}
+
+int takeSlurSlot() {
+  int n = highestFreeSlot();
   slurwr.slurinuse |= std::uint32_t{1} << n;
   return n;
 }
@@ -86,7 +91,8 @@ struct NoteFacts {
   double duration;  // spacing duration, ticks
   bool chord;       // a chord's main note
   int top, bottom;  // highest and lowest level of the chord (the note's own when no chord)
-  std::uint32_t ornw;
+  int firstNote, lastNote;  // the chord's notes in the chord table, none (1, 0) when no chord
+  std::uint32_t ornw;  // its ornaments: a staccato or tenuto moves a slur on the head side
   bool topVoice;    // the last voice of the top staff
   bool postscript;  // postscript slurs are in force
 };
@@ -113,11 +119,12 @@ static NoteFacts factsOf(const SlurNote& n) {
   f.duration = n.duration;
   f.chord = testbit(notes.beamw[v][p], beamw::chordMain);
   f.top = f.bottom = f.level;
+  f.firstNote = 1;
+  f.lastNote = 0;
   if (f.chord) {
-    for (int k = 1; k <= notes.ncrd; ++k) {
-      std::uint32_t c = notes.crdat[at(k)];
-      if (getbits(c, crdat::voice) != n.ivx || getbits(c, crdat::mainNote) != n.ip) continue;
-      int l = getbits(c, crdat::level);
+    base::findChord(n.ivx, n.ip, f.firstNote, f.lastNote);
+    for (int k = f.firstNote; k <= f.lastNote; ++k) {
+      int l = getbits(notes.crdat[at(k)], crdat::level);
       if (l > f.top) f.top = l;
       if (l < f.bottom) f.bottom = l;
     }
@@ -177,10 +184,21 @@ static int articulationLift(const NoteFacts& f, char dir) {
 // A mark on a chord note whose head stands beside the stem moves with the
 // head: by a fifth of a head where the slur leaves the chord's outer note
 // on its own side, by a whole head otherwise.
+// The head's side is the one the score gave ("e", "r") or the one the
+// chord writer chose for a second.
 static int chordHeadShift(const NoteFacts& f, std::uint32_t pos, int level, char dir) {
   if (!f.chord) return 0;
-  if (testbit(pos, slurpos::chordHeadLeft)) return level == f.bottom && dir == 'd' ? -2 : -10;
-  if (testbit(pos, slurpos::chordHeadRight)) return level == f.top && dir == 'u' ? 2 : 10;
+  bool left = testbit(pos, slurpos::chordHeadLeft), right = testbit(pos, slurpos::chordHeadRight);
+  if (testbit(pos, slurpos::chordNote))
+    for (int k = f.firstNote; k <= f.lastNote; ++k) {
+      std::uint32_t c = notes.crdat[at(k)];
+      if (getbits(c, crdat::level) != level) continue;
+      left = left || testbit(c, crdat::headLeft);
+      right = right || testbit(c, crdat::headRight);
+      break;
+    }
+  if (left) return level == f.bottom && dir == 'd' ? -2 : -10;
+  if (right) return level == f.top && dir == 'u' ? 2 : 10;
   return 0;
 }
 
@@ -305,11 +323,13 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   std::uint32_t shape = slurs.slurshape[at(k)];
   std::uint32_t openShape = slurs.slurshape[at(open)];
   bool tie = isTie(openTag, slurs.slurpos[at(open)], f.postscript) || isTie(tag, pos, f.postscript);
-  if (!f.postscript && testbit(shape, slurshape::shapeGiven)) text += shapeMacro(shape);
-  if (f.postscript && !tie) {
-    std::uint32_t s = testbit(shape, slurshape::shapeGiven) ? shape : openShape;
-    if (testbit(s, slurshape::shapeGiven)) {
-      int m = std::abs(getbits(s, slurshape::midheight) - 32);
+  // The shape given at the slur's end, else the one given at its start.
+  std::uint32_t given = testbit(shape, slurshape::shapeGiven) ? shape : openShape;
+  if (testbit(given, slurshape::shapeGiven)) {
+    if (!f.postscript) {
+      text += shapeMacro(given);
+    } else if (!tie) {
+      int m = std::abs(getbits(given, slurshape::midheight) - 32);
       text += "\\psforts" + std::to_string(m < 6 ? m : 6);
     }
   }
@@ -335,8 +355,10 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   if (h != 0) text += shiftArgument(h);
   tex::addstr(text);
 
+  // The top staff's highest open slur is over once it ends, on whichever
+  // note of a chord.
   int up = upwardLevel(f, pos, L, dir, reach);
-  if (up > 0 && slurwr.topslurlevel > 0 && f.topVoice && getbits(tag, slurtag::id) == slurwr.topslurid)
+  if (dir == 'u' && slurwr.topslurlevel > 0 && f.topVoice && getbits(tag, slurtag::id) == slurwr.topslurid)
     slurwr.topslurlevel = 0;
   freeSlurSlot(slot);
   for (int r : {k, open}) {

@@ -11,8 +11,10 @@
 // top note (0 for none): the ornament writer keeps its marks above it.
 //
 // Other writers that draw a slur of their own (grace groups, ornament
-// slurs) take a slot with takeSlurSlot(), write slurNumber(slot) and give
-// the slot back with freeSlurSlot() when the slur ends.
+// slurs) take a slot with takeSlurSlot() (or look at highestFreeSlot()),
+// write slurNumber(slot) and give the slot back with freeSlurSlot() when
+// the slur ends.  Both slur modes have the same twelve slots: musixps
+// draws numbers 10 and 11 too.
 #pragma once
 
 #include <string>
@@ -37,8 +39,11 @@ struct SlurNote {
 // reads: notes, slurs, slurwr, setup, barasm.frame; writes: slurs, slurwr, the output line
 int writeSlurs(const SlurNote& n);
 
-// The highest free slot, now busy.  Stops the run when every slot the mode
-// allows is taken.
+// The highest free slot, left free (a grace group's slur to its main note
+// takes it without marking it).  Stops the run with "You defined the
+// thirteenth slur, one too many!" and the bar when all twelve are busy.
+int highestFreeSlot();
+// The same slot, now busy.
 int takeSlurSlot();
 // Slot n is free again.
 void freeSlurSlot(int n);

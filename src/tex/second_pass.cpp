@@ -29,6 +29,7 @@
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
+#include "midi/midi_score.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -304,6 +305,7 @@ struct BarStart {
   bool keyChange;    // a key change at a bar line inside a system
   bool keyAtStart;   // a key change at the bar line that starts a system
   bool meterChange;  // a meter change at a bar line inside a system
+  int shown;         // the bar's number as printed
 };
 
 // Counting the bar: its number is written and shown, and a multibar rest
@@ -315,6 +317,7 @@ static BarStart countBar(int k) {
   b.newSystem = sp.ibarcnt == sp.nextSystemBar;
   b.newPage = b.newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
   int shown = sp.ibarcnt - sp.ibaroff;
+  b.shown = shown;
   writeBarCount(shown);
 
   b.multibar = blk.mrest > 0 && k == blk.mrestBar;
@@ -456,6 +459,8 @@ static void writeBar(int k) {
   if (pageStart && titlesOrHeaderPending())
     writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
   assembleAndWriteBar(k);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, b.multibar ? blk.mrest : 0, b.shown, pickup});
   writeShiftAfterBar(k);
 }
 
@@ -508,12 +513,15 @@ void secondPass(bool final) {
   // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
   figs.figFlag = records.figbass == 1;
   bar::startFigureDrops(setup.musicsize);
+  midi::startPass(records.key1);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
   for (;;) {
+    midi::beforeBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
+    midi::takeBlock();
     if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;

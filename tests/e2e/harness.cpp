@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,10 @@ static std::string readFile(const std::string& path) {
   return ss.str();
 }
 
+// Writes text to path, making the directories on its way.
 static void writeFile(const std::string& path, const std::string& text) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    mkdir(path.substr(0, slash).c_str(), 0755);
   std::ofstream f(path, std::ios::binary);
   f << text;
 }

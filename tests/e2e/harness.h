@@ -18,7 +18,7 @@ struct ZubRun {
 };
 
 struct ZubInput {
-  std::map<std::string, std::string> files;  // name -> content, written before the run
+  std::map<std::string, std::string> files;  // name -> content, written before the run (with its directories)
   std::vector<std::string> args;             // command-line arguments
   std::string stdinText;                     // fed to standard input
   std::string job = "job";                   // job whose .zml is collected as the log
