@@ -769,6 +769,7 @@ static void writeSegno(int g) {
   std::string sign = "\\segnoo" + (h >= 0 && h <= 9 ? std::to_string(h) : "{" + std::to_string(h) + "}") + "9";
   std::string line = "\\znotes" + sign;
   for (int iv = 2; iv <= setup.nv; ++iv) line += separatorBefore(iv) + sign;
+  tex::flushOutbuf();
   tex::writeLine(line + "\\en");
 }
 

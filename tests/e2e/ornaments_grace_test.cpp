@@ -126,6 +126,11 @@ TEST(GraceWriter, GroupsBeforeAfterAndAtTheBarEnd) {
       {"c44 G2sd f e f g /",
        "\\qu c\\settiny\\off{-12.0pt}\\ibu0e9\\islurd0d\\zqb0d\\off{6.0pt}\\tbu0\\zqb0f\\off{6.0pt}\\resetsize\\tslur0e\\qu e"},
       {"c44 G2ef a d e f /", "\\settiny\\off{-12.0pt}\\ibu0f9\\bigfl e\\zqb0e\\off{6.0pt}\\tbu0\\zqb0{'a}"},
+      // An octave apart: slope 7 levels a head, 4.5 x 7 limited to 9.
+      {"c44 G2c4 c5 d e f /", "\\ibu0f9\\zqb0c\\off{6.0pt}\\tbu0\\zqb0{'c}\\off{6.0pt}\\resetsize"},
+      // A sharp on the second of three: 1.4 heads before it, the fit over x = 0, 1.4, 2.4.
+      {"c44 G3c4 es g d e f /",
+       "\\settiny\\off{-20.4pt}\\ibu0d7\\zqb0c\\off{8.4pt}\\bigsh e\\zqb0e\\off{6.0pt}\\tbu0\\zqb0g\\off{6.0pt}\\resetsize"},
       {"c44 d e f GAg /", "\\qu f\\gaft{1.5}{\\zcu g}\\en"},
       {"c44 d e f GWg /", "\\qu f\\en\\znotes\\shlft9{\\zcu g}\\en"},
       {"c44 d e f GAsg /", "\\islurd0f\\qu f\\gaft{1.5}{\\zcu g\\tslur0g}\\en"},
