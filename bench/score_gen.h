@@ -20,7 +20,9 @@ struct GenOptions {
   // false: the voices of a bar share one rhythmic family (duple, or triplets),
   // as in most written music; true: every voice picks any rhythm in every bar.
   bool independent = false;
-  int tripletShare = 15;    // percent of bars in the triplet family (0: none, for writers without xtuplets)
+  // false: no bar holds a triplet (for scores that must typeset while
+  // xtuplets cannot be drawn yet).
+  bool triplets = true;
 };
 
 struct GenNote {

@@ -12,6 +12,8 @@
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "figures.h"
+#include "layoutrecords.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -65,19 +67,16 @@ using base::getbits;
 using base::setbit;
 using base::testbit;
 
-BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
-
 using base::at;
 
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
 // bar, where everything reads 0.
-static bool readable(int ivx, int ip) { return ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice; }
 using base::accw;
 using base::beamw;
 using base::restw;
 using base::slurw;
-static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
+static int mult(int ivx, int ip) { return base::inBar(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
@@ -382,10 +381,11 @@ static void beamSideLevels(int ivx, int ib) {
   }
 }
 
-// Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures.
+// Figures under voice 1 drop below its beamed notes that carry them: the
+// lowest of their heads (stems up) or of the beam-side ends of their stems.
+// The drop of the system being written is the largest any note asks for.
 static void figureDrop(int ivx, int ib) {
-  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || staffOf(ivx) != 1) return;
+  if (!figs.figFlag || ivx != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);
@@ -393,14 +393,15 @@ static void figureDrop(int ivx, int ib) {
   bool any = false;
   for (int k = 1; k <= beams.nBeamNotes[v]; ++k) {
     int ip = beams.beamNoteIp[v][at(k)];
-    if (!beamLinks.hasFigure(ip)) continue;
+    if (!figs.hasFig[at(ip)]) continue;
     any = true;
     double line = beams.beamHeight[v] + beams.beamSlope[v] * beams.beamNoteX[v][at(k)] / sp.slopeFactor;
     lowest = std::min(lowest, side == 'u' ? static_cast<double>(nolev(ivx, ip)) : line - 6.0 - 1.2 * (m1 - 1));
   }
   if (!any) return;
   int mid1 = tex::ncmid(1, timeOf(ivx, barasm.beamfirst[v][at(ib)]));
-  beamLinks.lowerFigures(static_cast<int>(mid1 - 4 - lowest + 5.01));
+  int& drop = figs.figdrop[at(std::clamp(sp.isyst, 0, limits::maxSystems))];
+  drop = std::max(drop, static_cast<int>(mid1 - 4 - lowest + 5.01));
 }
 
 // A group that starts with a rest: the rest is written plain, with the
@@ -422,7 +423,7 @@ static std::string leadingRest(int ivx, int ib) {
   return text;
 }
 
-std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacing) {
+std::string writeBeamStart(int ivx, int ip, int ib, [[maybe_unused]] const BracketSpacing& spacing) {
   std::size_t v = at(ivx);
   std::string text;
   // A restart note ("]-[") takes the fitted beam's level at it; a restart
@@ -444,16 +445,16 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
   if (testbit(restw(ivx, ip), restw::xtupletStart) && beams.beamState[v] != 2) {
     beams.tupletOn[v] = true;
     ++beams.tupletIndex[v];
-    int m = mult(ivx, ip);
-    bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
-    if ((m < 1 || !numberless) && beamLinks.xtupletNumber) beamLinks.xtupletNumber(text, ivx, ip, m, !numberless);
+    // Here the xtuplet writer takes the number's level and, unless the
+    // xtuplet is numberless (slurw::xtupletNoNumber), writes it.
     bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
+    // Here the xtuplet writer writes the bracket of an unbeamed xtuplet
+    // that has a number, with the bar writer's spacing.
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -655,8 +656,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber) && beamLinks.xtupletNumber)
-      beamLinks.xtupletNumber(text, ivx, ip, mult(ivx, ip), true);
+    // Here the xtuplet writer writes the number of the xtuplet that starts at this note.
   }
 
   // Lines that end or begin at this note, against its neighbours.

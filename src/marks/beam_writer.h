@@ -39,23 +39,6 @@ struct BracketSpacing {
   int segment;    // index of the segment
 };
 
-// What the beam writers hand to writers of other parts; a null entry
-// writes nothing.  Each appends to text.
-struct BeamLinks {
-  // The number over xtuplet beams.tupletIndex[ivx] whose first note is ip
-  // (multiplicity m); write false: only its level is wanted.
-  void (*xtupletNumber)(std::string& text, int ivx, int ip, int m, bool write);
-  // The bracket of an unbeamed xtuplet whose first note is ip.
-  void (*xtupletBracket)(std::string& text, int ivx, int ip, const BracketSpacing& spacing);
-  // Figured bass: while figures are written, whether note ip of voice 1
-  // carries a figure, and the drop the figures of the current system need
-  // below an "l" beam (the figure writer keeps the larger of its own).
-  bool (*hasFigure)(int ip);
-  void (*lowerFigures)(int drop);
-};
-
-extern BeamLinks beamLinks;
-
 // The beam macro: a backslash, kind ('i' initiate, 't' terminate, 'n' set
 // the multiplicity, 'r' a partial level ending here), n times "b", the
 // direction ('u' or 'l') and the beam number (voice mod 12).  More than

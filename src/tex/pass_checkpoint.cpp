@@ -3,6 +3,7 @@
 #include <array>
 
 #include "barclefs.h"
+#include "barmarks.h"
 #include "barwriter.h"
 #include "beamstate.h"
 #include "blockstate.h"
@@ -12,12 +13,14 @@
 #include "linestore.h"
 #include "literals.h"
 #include "macros.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
 #include "slurtables.h"
+#include "slurwriter.h"
 #include "tex/note_helpers.h"
 
 namespace tex {
@@ -40,6 +43,7 @@ struct PassState {
   BlockState blk;
   NoteStorePassFields notes;
   SlurTables slurs;
+  SlurWriter slurwr;
   DynamicsList dyns;
   FigureList figs;
   LiteralList literals;
@@ -48,7 +52,9 @@ struct PassState {
   SecondPass sp;
   BeamWriterState beams;
   BarWriter barwr;
+  BarMarks barmarks;
   BarClefs barclefs;
+  MidiInput midiin;
   int lastOctave;
   char lastStemDir;
 };
@@ -56,8 +62,8 @@ struct PassState {
 PassCheckpoint takeCheckpoint() {
   auto s = std::make_shared<PassState>(PassState{
       linestore.inext, linestore.ioff, in, macros, setup, blk,
-      NoteStorePassFields{notes.lastlev, notes.lastlevs, notes.secondVoiceSeen, notes.levelTranspose}, slurs, dyns,
-      figs, literals, cmds, score, sp, beams, barwr, barclefs, lastOctave, lastStemDir});
+      NoteStorePassFields{notes.lastlev, notes.lastlevs, notes.secondVoiceSeen, notes.levelTranspose}, slurs, slurwr,
+      dyns, figs, literals, cmds, score, sp, beams, barwr, barmarks, barclefs, midiin, lastOctave, lastStemDir});
   return PassCheckpoint{s};
 }
 
@@ -74,6 +80,7 @@ void restoreCheckpoint(const PassCheckpoint& c) {
   notes.secondVoiceSeen = s.notes.secondVoiceSeen;
   notes.levelTranspose = s.notes.levelTranspose;
   slurs = s.slurs;
+  slurwr = s.slurwr;
   dyns = s.dyns;
   figs = s.figs;
   literals = s.literals;
@@ -82,7 +89,9 @@ void restoreCheckpoint(const PassCheckpoint& c) {
   sp = s.sp;
   beams = s.beams;
   barwr = s.barwr;
+  barmarks = s.barmarks;
   barclefs = s.barclefs;
+  midiin = s.midiin;
   lastOctave = s.lastOctave;
   lastStemDir = s.lastStemDir;
 }

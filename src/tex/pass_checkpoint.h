@@ -17,10 +17,11 @@ struct PassCheckpoint {
 // Saves every record the second pass and its readers carry from one block
 // to the next (the records a block reads afresh, such as the note store's
 // notes, are left out).  A record added to the pass that lives longer than
-// a block belongs here too.
+// a block belongs here too.  The MIDI tracks are not: trials collect no
+// MIDI.
 // reads: the line cursor, in, macros, setup, blk, notes (the pass's fields),
-// slurs, dyns, figs, literals, cmds, score, sp, beams, barwr, barclefs,
-// lastOctave, lastStemDir
+// slurs, slurwr, dyns, figs, literals, cmds, score, sp, beams, barwr,
+// barmarks, barclefs, midiin, lastOctave, lastStemDir
 PassCheckpoint takeCheckpoint();
 // Puts a saved state back.
 void restoreCheckpoint(const PassCheckpoint& c);

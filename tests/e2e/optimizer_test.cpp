@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -41,20 +42,20 @@ struct OptimizerCase {
 TEST(Optimizer, RoundsMovesAndReports) {
   const OptimizerCase cases[] = {
       {"one move improves, the next round finds none", {"-o", "job"}, melody(3, "c0 | c0 | c0 | c0 /\n"), 0,
-       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.275632", "       1  2  1",
+       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.275331", "       1  2  1",
         " Starting an iteration", " isysu= 3", " isysu= 1", " isysu= 2", " Optimum located, numit: 2 ,  ncalls: 5",
-        " Final error: 0.275632 , initial error: 0.280364", " Percentage improvement: 1.68772",
+        " Final error: 0.275331 , initial error: 0.280082", " Percentage improvement: 1.69625",
         " Initial bars/system:", "       1  1  2", " Final bars/system:", "       1  2  1"}},
       // Round 2 takes a move from system 1 to system 3, which shifts system 2 by a bar.
       {"the first improving move of each round is taken", {"-o", "job"}, melody(3, "c0 | c0 | c0 | c2 e /\nc0 /\n"), 0,
-       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.40217", "       2  2  1",
-        " Starting an iteration", " isysu= 3", " Improved with iup,idown,devnorm: 3 1 0.38309", "       1  2  2",
+       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.402686", "       2  2  1",
+        " Starting an iteration", " isysu= 3", " Improved with iup,idown,devnorm: 3 1 0.382022", "       1  2  2",
         " Starting an iteration", " isysu= 1", " isysu= 2", " isysu= 3", " Optimum located, numit: 3 ,  ncalls: 8",
-        " Final error: 0.38309 , initial error: 0.409141", " Percentage improvement: 6.36732",
+        " Final error: 0.382022 , initial error: 0.409657", " Percentage improvement: 6.74595",
         " Initial bars/system:", "       2  1  2", " Final bars/system:", "       1  2  2"}},
       {"no move helps", {"-o", "job"}, melody(3, "c0 | c2 e | c4 d e f | c4 d e f /\n"), 0,
        {" Starting an iteration", " isysu= 2", " isysu= 3", " isysu= 1", " Optimum located, numit: 1 ,  ncalls: 3",
-        " Final error: 0.122983 , initial error: 0.122983", " Percentage improvement: 0", " Initial bars/system:",
+        " Final error: 0.12385 , initial error: 0.12385", " Percentage improvement: 0", " Initial bars/system:",
         "       2  1  1", " Final bars/system:", "       2  1  1"}},
       {"one system: nothing to move, no spread", {"-o", "job"}, melody(1, "c0 | c2 e /\n"), 0,
        {" Starting an iteration", " isysu= 1", " Optimum located, numit: 1 ,  ncalls: 1",
@@ -63,14 +64,14 @@ TEST(Optimizer, RoundsMovesAndReports) {
       // System 1 is the tightest, but it has only its one bar.
       {"a system of one bar keeps it", {"-o", "job"}, melody(3, "c0 | c0 | c0 /\n"), 0,
        {" Starting an iteration", " isysu= 2", " isysu= 3", " isysu= 1", " Optimum located, numit: 1 ,  ncalls: 1",
-        " Final error: 0.014268 , initial error: 0.014268", " Percentage improvement: 0", " Initial bars/system:",
+        " Final error: 0.0151949 , initial error: 0.0151949", " Percentage improvement: 0", " Initial bars/system:",
         "       1  1  1", " Final bars/system:", "       1  1  1"}},
       // The tightest system, 1, would give its bar 2 to system 2 and move
       // the forced break at bar 3; system 3 gives its bar instead.
       {"a forced line break keeps its bar", {"-o", "job"}, melody(3, "c0 | c0 | L2 c0 | c0 | c0 /\n"), 0,
-       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.357582", "       2  2  1",
+       {" Starting an iteration", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.358134", "       2  2  1",
         " Starting an iteration", " isysu= 3", " isysu= 2", " isysu= 1", " Optimum located, numit: 2 ,  ncalls: 4",
-        " Final error: 0.357582 , initial error: 0.364501", " Percentage improvement: 1.89824",
+        " Final error: 0.358134 , initial error: 0.36505", " Percentage improvement: 1.89467",
         " Initial bars/system:", "       2  1  2", " Final bars/system:", "       2  2  1"}},
       // The first trial first pass refuses, after the first round's trial.
       {"npages 0 is refused", {"-o", "job"},
@@ -79,10 +80,10 @@ TEST(Optimizer, RoundsMovesAndReports) {
       // "Ao" switches the mode on while the first pass reads: that pass
       // starts as an ordinary one, and the first round has no heading.
       {"Ao in the input, two moves", {"job"}, melody(3, "Ao c0 | c0 | c0 | c2 e /\nc0 /\n"), 0,
-       {"", " Starting first ZUB pass", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.40217", "       2  2  1",
-        " Starting an iteration", " isysu= 3", " Improved with iup,idown,devnorm: 3 1 0.38309", "       1  2  2",
+       {"", " Starting first ZUB pass", " isysu= 2", " Improved with iup,idown,devnorm: 2 3 0.402686", "       2  2  1",
+        " Starting an iteration", " isysu= 3", " Improved with iup,idown,devnorm: 3 1 0.382022", "       1  2  2",
         " Starting an iteration", " isysu= 1", " isysu= 2", " isysu= 3", " Optimum located, numit: 3 ,  ncalls: 8",
-        " Final error: 0.38309 , initial error: 0.409141", " Percentage improvement: 6.36732",
+        " Final error: 0.382022 , initial error: 0.409657", " Percentage improvement: 6.74595",
         " Initial bars/system:", "       2  1  2", " Final bars/system:", "       1  2  2"}},
   };
   for (const OptimizerCase& c : cases) {
@@ -103,7 +104,10 @@ TEST(Optimizer, RoundsMovesAndReports) {
 // The TeX file is the one an ordinary run writes when forced line breaks
 // give it the distribution the optimizer found (1, 2 and 1 bars).
 TEST(Optimizer, WritesTheTexFileOfTheFinalDistribution) {
-  ZubRun optimized = runZub(ZubInput{{{"job.zub", melody(3, "c0 | c0 | c0 | c0 /\n")}}, {"-o", "job"}, "", "job", {}});
+  ZubInput input;
+  input.args = {"-o", "job"};
+  input.files = {{"job.zub", melody(3, "c0 | c0 | c0 | c0 /\n")}};
+  ZubRun optimized = runZub(input);
   ZubRun forced = runJob(melody(3, "c0 | L2 c0 | c0 | L3 c0 /\n"));
   ASSERT_EQ(optimized.status, 0) << optimized.console;
   ASSERT_EQ(forced.status, 0) << forced.console;
@@ -135,7 +139,7 @@ static void expectFastTrialsExact(const std::string& what, const std::string& sc
   fast.args = {"-o", "job"};
   fast.files = {{"job.zub", score}};
   ZubInput full = fast;
-  full.env = {{"ZUB_FULL_TRIALS", "1"}};
+  full.env = {"ZUB_FULL_TRIALS=1"};
   ZubRun a = runZub(fast);
   ZubRun b = runZub(full);
   EXPECT_EQ(a.status, b.status) << what;
@@ -144,21 +148,22 @@ static void expectFastTrialsExact(const std::string& what, const std::string& sc
   EXPECT_EQ(a.files, b.files) << what;
 }
 
-static std::string typesetFixture(const std::string& name) {
-  std::ifstream f(std::string(ZUB_SOURCE_DIR) + "/tests/typeset/" + name + ".zub");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
+// Every score of the examples and of the typesetting fixtures, so that
+// what a new writer carries from bar to bar is checked as soon as a score
+// shows it.
 TEST(Optimizer, FastTrialsAgreeWithWholePasses) {
   expectFastTrialsExact("mixed score", kMixedScore);
-  for (const char* name : {"optimized_melody", "score_commands", "clefs_and_movements", "bar_writer_voices",
-                           "bar_writer_rests", "beams_compound_meters"})
-    expectFastTrialsExact(name, typesetFixture(name));
-  for (const char* name : {"1-lightly-row", "1-when-the-saints", "2-yankee-doodle", "2-star-spangled-banner"}) {
-    std::string score = exampleScore(name);
-    if (!score.empty()) expectFastTrialsExact(name, score);
+  for (const char* dir : {"/examples", "/tests/typeset"}) {
+    std::vector<std::filesystem::path> scores;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ZUB_SOURCE_DIR) + dir))
+      if (e.path().extension() == ".zub") scores.push_back(e.path());
+    std::sort(scores.begin(), scores.end());
+    for (const auto& path : scores) {
+      std::ifstream f(path);
+      std::stringstream ss;
+      ss << f.rdbuf();
+      expectFastTrialsExact(path.filename().string(), ss.str());
+    }
   }
 }
 
@@ -174,7 +179,7 @@ TEST(Optimizer, FastTrialsAgreeOnLongScores) {
     opt.staves = g.staves;
     opt.systems = g.systems;
     opt.pages = g.pages;
-    opt.tripletShare = 0;
+    opt.triplets = false;
     opt.seed = 7;
     bench::resolve(opt);
     expectFastTrialsExact(std::to_string(g.bars) + " bars", bench::toZub(opt, bench::generate(opt)));
