@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/fixed_format.h"
 #include "runstate.h"
@@ -16,17 +17,37 @@ static bool consoleLineOpen = false;
 static bool logLineOpen = false;
 
 // While a transcript is being taken, what would reach the console and the
-// log is kept in it instead.
-static bool capturing = false;
-static Transcript captured;
-static bool openAtCapture[2] = {false, false};
+// log is kept in it instead.  Transcripts nest: the innermost one takes the
+// output, and one written back goes into the one around it.
+struct Capture {
+  Transcript text;
+  bool consoleWasOpen;  // the line states when it began
+  bool logWasOpen;
+};
+static std::vector<Capture> captures;
 
 static bool& lineOpen(std::FILE* f) { return f == stdout ? consoleLineOpen : logLineOpen; }
 
 static void emit(std::FILE* f, std::string_view text) {
   if (text.empty()) return;
-  if (capturing) (f == stdout ? captured.console : captured.log) += text;
-  else std::fwrite(text.data(), 1, text.size(), f);
+  if (captures.empty()) {
+    // The console is written first, so that where it and the editor lines
+    // meet (a terminal) each editor line stands after the report it repeats.
+    if (f == stderr) std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), f);
+    return;
+  }
+  Transcript::Output out = f == stdout ? Transcript::console : f == stderr ? Transcript::editor : Transcript::log;
+  auto& pieces = captures.back().text.pieces;
+  if (pieces.empty() || pieces.back().first != out) pieces.emplace_back(out, std::string());
+  pieces.back().second += text;
+}
+
+std::string transcriptText(const Transcript& t, Transcript::Output out) {
+  std::string text;
+  for (const auto& [o, piece] : t.pieces)
+    if (o == out) text += piece;
+  return text;
 }
 
 static void endOpenLine(std::FILE* f) {
@@ -59,26 +80,26 @@ static void putPiece(std::FILE* f, std::string_view text) {
 }
 
 void beginCapture() {
-  captured = Transcript{};
-  openAtCapture[0] = consoleLineOpen;
-  openAtCapture[1] = logLineOpen;
-  capturing = true;
+  captures.push_back(Capture{Transcript{}, consoleLineOpen, logLineOpen});
 }
 
 Transcript endCapture() {
-  capturing = false;
-  captured.consoleOpen = consoleLineOpen;
-  captured.logOpen = logLineOpen;
-  consoleLineOpen = openAtCapture[0];
-  logLineOpen = openAtCapture[1];
-  return captured;
+  Capture c = captures.back();
+  captures.pop_back();
+  c.text.consoleOpen = consoleLineOpen;
+  c.text.logOpen = logLineOpen;
+  consoleLineOpen = c.consoleWasOpen;
+  logLineOpen = c.logWasOpen;
+  return c.text;
 }
 
 void replay(const Transcript& t) {
-  if (!t.console.empty()) std::fwrite(t.console.data(), 1, t.console.size(), stdout);
-  if (logFile && !t.log.empty()) std::fwrite(t.log.data(), 1, t.log.size(), logFile);
-  if (!t.console.empty()) consoleLineOpen = t.consoleOpen;
-  if (!t.log.empty()) logLineOpen = t.logOpen;
+  for (const auto& [out, piece] : t.pieces) {
+    if (out == Transcript::log && !logFile) continue;
+    emit(out == Transcript::console ? stdout : out == Transcript::editor ? stderr : logFile, piece);
+  }
+  if (!transcriptText(t, Transcript::console).empty()) consoleLineOpen = t.consoleOpen;
+  if (!transcriptText(t, Transcript::log).empty()) logLineOpen = t.logOpen;
 }
 
 void closeLog() {
@@ -145,7 +166,7 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 
 void errstop() {
   // A stop inside a transcript still shows everything that led to it.
-  if (capturing) replay(endCapture());
+  while (!captures.empty()) replay(endCapture());
   endOpenLine(stdout);
   std::fflush(stdout);
   closeLog();
@@ -178,11 +199,7 @@ std::string editorLine(std::string_view file, int line, int column, std::string_
 }
 
 void editorReport(int line, int column, std::string_view kind, std::string_view message) {
-  // The console is written first, so that where both outputs meet (a
-  // terminal) the editor line stands after the report it repeats.
-  std::fflush(stdout);
-  std::string text = editorLine(run.inputName, line, column, kind, message) + "\n";
-  std::fputs(text.c_str(), stderr);
+  emit(stderr, editorLine(run.inputName, line, column, kind, message) + "\n");
 }
 
 }  // namespace base

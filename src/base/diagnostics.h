@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace base {
 
@@ -26,16 +28,20 @@ void logAppend(std::string_view text);
 // What a stretch of the run wrote to the console and the log, kept instead
 // of written, so that it can be written later as it would have stood.
 struct Transcript {
-  std::string console;   // the console's text, line ends included
-  std::string log;       // the log's text
+  enum Output { console, log, editor };  // standard output, the log, standard error
+  std::vector<std::pair<Output, std::string>> pieces;  // the text in the order it was written
   bool consoleOpen = false;  // the console's last line was left open
   bool logOpen = false;      // the log's last line was left open
 };
-// From here on, output goes into a transcript.
+// All that a transcript holds for one output, line ends included.
+std::string transcriptText(const Transcript& t, Transcript::Output out);
+// From here on, output goes into a transcript (inside the one being taken,
+// if any).
 void beginCapture();
 // Ends the transcript and returns it; nothing of it has been written.
 Transcript endCapture();
-// Writes a transcript to the console and the log.
+// Writes a transcript to the console and the log, or into the transcript
+// being taken.
 void replay(const Transcript& t);
 
 // Reports an input error: line and bar numbers, the message up to its first

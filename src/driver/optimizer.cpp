@@ -93,16 +93,12 @@ bool crossesForcedBreak(const std::vector<int>& forced, int iup, int idown) {
 // and try, loosest system first, to give it a bar from a tight system,
 // tightest first; the first move that lowers devnorm is taken and the next
 // round starts.  At most 200 moves are taken.
-void optimize() {
+SystemBars findEvenDistribution(int n, const SystemBars& initialBars, const std::vector<int>& forced,
+                                const TrialPasses& passes) {
   constexpr int maxMoves = 200;
-  const int n = run.nsyst;
-  std::vector<int> forced;
-  for (int j = 1; j <= score.nlinebreak; ++j) forced.push_back(score.linebreak[at(j)].system);
-
-  SystemBars bars = run.sysbars;
-  SystemBars initialBars = bars;
+  SystemBars bars = initialBars;
   SystemFills fill{};
-  firstTrial(fill);
+  passes.first(fill);
   Spread cur = spreadOf(fill, n);
   traceTrial("start", bars, fill, n, cur);
   const double initialError = cur.devnorm;
@@ -123,7 +119,7 @@ void optimize() {
         ++next[at(iup)];
         --next[at(idown)];
         SystemFills nextFill{};
-        trial(next, nextFill);
+        passes.trial(next, nextFill);
         Spread s = spreadOf(nextFill, n);
         traceTrial("move", next, nextFill, n, s);
         if (s.devnorm < cur.devnorm) {
@@ -143,7 +139,7 @@ void optimize() {
     if (numit > maxMoves) break;
     // The next round starts from the passes on the distribution just taken.
     msgout("Starting an iteration");
-    trial(bars, fill);
+    passes.trial(bars, fill);
     cur = spreadOf(fill, n);
   }
 
@@ -156,6 +152,35 @@ void optimize() {
   writeBars(initialBars, n);
   msgout("Final bars/system:");
   writeBars(bars, n);
+  return bars;
+}
+
+// The fast trials are checked once more at the end: whole passes on the
+// distribution found must give exactly the fills the trials remembered for
+// it.  Should they not, the search is made again with whole passes, and
+// only that search is shown.
+void optimize() {
+  const int n = run.nsyst;
+  std::vector<int> forced;
+  for (int j = 1; j <= score.nlinebreak; ++j) forced.push_back(score.linebreak[at(j)].system);
+  const SystemBars initialBars = run.sysbars;
+  const int ncalls = run.ncalls;
+
+  beginTrials();
+  const TrialPasses passes{firstTrial, trial};
+  bool fast = fastTrials();
+  if (fast) base::beginCapture();
+  SystemBars bars = findEvenDistribution(n, initialBars, forced, passes);
+  if (fast) {
+    base::Transcript said = base::endCapture();
+    if (wholePassesAgree(bars)) {
+      base::replay(said);
+    } else {
+      useWholePasses(initialBars);
+      run.ncalls = ncalls;
+      bars = findEvenDistribution(n, initialBars, forced, passes);
+    }
+  }
   endTrials();
 
   // After this: the TeX file is written with the best distribution.

@@ -98,11 +98,11 @@ void firstPassWhole(const SystemBars& bars) {
     base::beginCapture();
     SystemRecord r = layout::systemRecord(isys, ib, bars[at(isys)], run.nsyst);
     SpacedSystem s{r, base::endCapture()};
-    one += s.said.console;
+    one += base::transcriptText(s.said, base::Transcript::console);
     fast.spaced.emplace(systemKey(isys, ib, bars[at(isys)]), s);
     ib += bars[at(isys)];
   }
-  if (one != layoutSaid.console) base::internalError("Trial spacing differs from the first pass, send source to Dr. Kep");
+  if (one != base::transcriptText(layoutSaid, base::Transcript::console)) base::internalError("Trial spacing differs from the first pass, send source to Dr. Kep");
 }
 
 const SpacedSystem& spacedSystem(int isys, int ib, int nb) {
@@ -138,8 +138,14 @@ double writtenSystem(int isys, int ib) {
 
 }  // namespace
 
-void firstTrial(SystemFills& fill) {
+void beginTrials() {
+  fast = FastTrials{};
   fast.fullPasses = std::getenv("ZUB_FULL_TRIALS") != nullptr;
+}
+
+bool fastTrials() { return !fast.fullPasses; }
+
+void firstTrial(SystemFills& fill) {
   if (fast.fullPasses) {
     tex::secondPass(false);
     fill = sp.sysfill;
@@ -204,11 +210,36 @@ void trial(const SystemBars& bars, SystemFills& fill) {
   }
 }
 
-void endTrials() {
-  fast.saved.clear();
-  fast.savedFirstBar.clear();
-  fast.spaced.clear();
-  fast.filled.clear();
+bool wholePassesAgree(const SystemBars& bars) {
+  SystemFills remembered{};
+  int ib = 1;
+  for (int isys = 1; isys <= run.nsyst; ++isys) {
+    auto it = fast.filled.find(systemKey(isys, ib, bars[at(isys)]));
+    if (it == fast.filled.end()) return false;
+    remembered[at(isys)] = it->second;
+    ib += bars[at(isys)];
+  }
+  int ncalls = run.ncalls;
+  base::beginCapture();
+  SystemFills whole{};
+  fullTrial(bars, whole);
+  base::endCapture();
+  run.ncalls = ncalls;
+  for (int isys = 1; isys <= run.nsyst; ++isys)
+    if (whole[at(isys)] != remembered[at(isys)]) return false;
+  return true;
 }
+
+void useWholePasses(const SystemBars& bars) {
+  fast = FastTrials{};
+  fast.fullPasses = true;
+  // The first trial takes the records of the first distribution.
+  run.sysbars = bars;
+  base::beginCapture();
+  layout::firstPass();
+  base::endCapture();
+}
+
+void endTrials() { fast = FastTrials{}; }
 
 }  // namespace driver

@@ -133,7 +133,7 @@ e44 g c | e g c | c c c | c2d | e8 f g a b c | c2d /
 
 // Every trial writes again only the systems a move changes; the result must
 // be what trials running both passes whole give, byte for byte: console,
-// log, TeX file and exit status.
+// editor lines, log, TeX file and exit status.
 static void expectFastTrialsExact(const std::string& what, const std::string& score) {
   ZubInput fast;
   fast.args = {"-o", "job"};
@@ -144,6 +144,7 @@ static void expectFastTrialsExact(const std::string& what, const std::string& sc
   ZubRun b = runZub(full);
   EXPECT_EQ(a.status, b.status) << what;
   EXPECT_EQ(a.console, b.console) << what;
+  EXPECT_EQ(a.errors, b.errors) << what;
   EXPECT_EQ(a.log, b.log) << what;
   EXPECT_EQ(a.files, b.files) << what;
 }
