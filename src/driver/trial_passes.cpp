@@ -22,17 +22,25 @@ namespace driver {
 
 using base::at;
 
-// A system's numbers depend only on its own bars and on what stands before
-// its first bar, which no distribution changes: its first pass only on its
-// number, its first bar and its bar count (spacing is pure in them), its
-// second pass on the same once the state of the pass at a block before it
-// is known.  So each is found once, by writing the system alone from a
-// saved state of the pass, and remembered.
+// A system's numbers depend only on its number, its first bar and its bar
+// count: its spacing record is a pure function of them and the first
+// pass's tables, and its fill is what the second pass finds over its bars
+// (and the bar line after them) with that record, from the state the pass
+// has at its first bar.  That state is the same whatever the earlier
+// systems hold, since the writers carry nothing from bar to bar that
+// depends on the spacing of a system (forced line breaks stay where they
+// are).  So each system is spaced and written once for each first bar and
+// bar count, from the state saved before the block it starts in, and
+// remembered.  The search checks its result against whole passes at the
+// end (wholePassesAgree).
 namespace {
 
-struct SpacedSystem {
-  SystemRecord record;   // its spacing record
-  base::Transcript said; // what spacing it printed
+// What the trials know of one system for one first bar and bar count.
+struct KnownSystem {
+  SystemRecord record;    // its spacing record
+  base::Transcript said;  // what spacing it printed
+  bool written = false;   // its fill is known
+  double fill = 0.0;      // sysfill, points
 };
 
 // At most this many saved states: a long score saves one every few blocks.
@@ -49,12 +57,15 @@ struct FastTrials {
   ScoreLayout firstPassScore;        // the first pass's tables, which the second pass's readers refill
   Setup firstPassSetup;
   bool tablesLive = false;           // score and setup are still those of the first pass
-  std::unordered_map<std::uint64_t, SpacedSystem> spaced;  // by system, first bar, bars
-  std::unordered_map<std::uint64_t, double> filled;        // sysfill, by the same key
+  std::unordered_map<std::uint64_t, KnownSystem> known;  // by system, first bar and bar count
+  // The last trial's systems, [isys]: most of the next trial's are the same.
+  std::array<std::uint64_t, limits::maxSystems + 1> lastKey{};
+  std::array<KnownSystem*, limits::maxSystems + 1> lastKnown{};
 };
 
 FastTrials fast;
 
+// Never 0 for a system (isys >= 1).
 std::uint64_t systemKey(int isys, int ib, int nb) {
   return (static_cast<std::uint64_t>(isys) << 40) | (static_cast<std::uint64_t>(ib) << 20) |
          static_cast<std::uint64_t>(nb);
@@ -73,9 +84,39 @@ void fullTrial(const SystemBars& bars, SystemFills& fill) {
   fill = sp.sysfill;
 }
 
+void keepFirstPassTables() {
+  fast.firstPassScore = score;
+  fast.firstPassSetup = setup;
+  fast.tablesLive = true;
+}
+
+// System isys with the nb bars from bar ib: spaced (with the first pass's
+// tables) the first time it is asked for.
+KnownSystem& knownSystem(int isys, int ib, int nb) {
+  std::uint64_t key = systemKey(isys, ib, nb);
+  if (fast.lastKey[at(isys)] == key) return *fast.lastKnown[at(isys)];
+  auto it = fast.known.find(key);
+  if (it == fast.known.end()) {
+    if (!fast.tablesLive) {
+      score = fast.firstPassScore;
+      setup = fast.firstPassSetup;
+      fast.tablesLive = true;
+    }
+    KnownSystem k{};
+    base::beginCapture();
+    k.record = layout::systemRecord(isys, ib, nb, run.nsyst);
+    k.said = base::endCapture();
+    it = fast.known.emplace(key, k).first;
+  }
+  fast.lastKey[at(isys)] = key;
+  fast.lastKnown[at(isys)] = &it->second;
+  return it->second;
+}
+
 // The first trial first pass runs whole: it gives what the reading prints,
 // checks the refusal of an optimization without fixed pages, and leaves
-// the tables every later system is spaced from.
+// the tables every later system is spaced from.  What it printed while
+// spacing must be what the systems print one by one.
 void firstPassWhole(const SystemBars& bars) {
   run.sysbars = bars;
   base::beginCapture();
@@ -86,50 +127,32 @@ void firstPassWhole(const SystemBars& bars) {
   layout::decideLayout();
   base::Transcript layoutSaid = base::endCapture();
   layout::endPass();
-  fast.firstPassScore = score;
-  fast.firstPassSetup = setup;
-  fast.tablesLive = true;
+  keepFirstPassTables();
   fast.haveFirstPass = true;
-  // What the whole pass printed while spacing must be what the systems
-  // print one by one.
   std::string one;
   int ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
-    base::beginCapture();
-    SystemRecord r = layout::systemRecord(isys, ib, bars[at(isys)], run.nsyst);
-    SpacedSystem s{r, base::endCapture()};
-    one += base::transcriptText(s.said, base::Transcript::console);
-    fast.spaced.emplace(systemKey(isys, ib, bars[at(isys)]), s);
+    one += base::transcriptText(knownSystem(isys, ib, bars[at(isys)]).said, base::Transcript::console);
     ib += bars[at(isys)];
   }
-  if (one != base::transcriptText(layoutSaid, base::Transcript::console)) base::internalError("Trial spacing differs from the first pass, send source to Dr. Kep");
+  if (one != base::transcriptText(layoutSaid, base::Transcript::console))
+    base::internalError("Trial spacing differs from the first pass, send source to Dr. Kep");
 }
 
-const SpacedSystem& spacedSystem(int isys, int ib, int nb) {
-  auto it = fast.spaced.find(systemKey(isys, ib, nb));
-  if (it != fast.spaced.end()) return it->second;
-  if (!fast.tablesLive) {
-    score = fast.firstPassScore;
-    setup = fast.firstPassSetup;
-    fast.tablesLive = true;
+// System isys written again with the trial's records, until it closes:
+// right after the system before it when that was just written, else from
+// the last state saved at or before its first bar.  Nothing it prints is
+// shown (a trial's messages are those of the first trial).
+double writtenSystem(int isys, int ib, bool afterPrevious) {
+  if (!afterPrevious) {
+    std::size_t k = fast.savedFirstBar.size();
+    while (k > 1 && fast.savedFirstBar[k - 1] > ib) --k;
+    tex::restoreCheckpoint(fast.saved[k - 1]);
+    fast.tablesLive = false;
+    run.pass = 2;
+    run.texon = false;
+    tex::placeBeforeBar(fast.savedFirstBar[k - 1]);
   }
-  base::beginCapture();
-  SystemRecord r = layout::systemRecord(isys, ib, nb, run.nsyst);
-  SpacedSystem s{r, base::endCapture()};
-  return fast.spaced.emplace(systemKey(isys, ib, nb), s).first->second;
-}
-
-// System isys written alone: from the last state saved at or before its
-// first bar, with the trial's records, until it closes; nothing it prints
-// is shown (the whole trial's messages are those of the first trial).
-double writtenSystem(int isys, int ib) {
-  std::size_t k = fast.savedFirstBar.size();
-  while (k > 1 && fast.savedFirstBar[k - 1] > ib) --k;
-  tex::restoreCheckpoint(fast.saved[k - 1]);
-  fast.tablesLive = false;
-  run.pass = 2;
-  run.texon = false;
-  tex::placeBeforeBar(fast.savedFirstBar[k - 1]);
   base::beginCapture();
   double fill = tex::writeUntilSystemCloses(isys);
   base::endCapture();
@@ -145,11 +168,21 @@ void beginTrials() {
 
 bool fastTrials() { return !fast.fullPasses; }
 
+// The first trial's fills are those of the first distribution, whose
+// systems are spaced while the tables of the first call of the first pass
+// are still there.
 void firstTrial(SystemFills& fill) {
   if (fast.fullPasses) {
     tex::secondPass(false);
     fill = sp.sysfill;
     return;
+  }
+  keepFirstPassTables();
+  std::array<KnownSystem*, limits::maxSystems + 1> sys{};
+  int ib = 1;
+  for (int isys = 1; isys <= run.nsyst; ++isys) {
+    sys[at(isys)] = &knownSystem(isys, ib, run.sysbars[at(isys)]);
+    ib += run.sysbars[at(isys)];
   }
   int blocks = spacing.blocks + 1;
   fast.stride = (blocks + maxCheckpoints - 1) / maxCheckpoints;
@@ -158,13 +191,12 @@ void firstTrial(SystemFills& fill) {
   tex::secondPass(false);
   fast.secondPassSaid = base::endCapture();
   tex::setBlockHook(nullptr);
+  fast.tablesLive = false;
   base::replay(fast.secondPassSaid);
   fill = sp.sysfill;
-  // The first trial's fills are those of its distribution.
-  int ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
-    fast.filled.emplace(systemKey(isys, ib, run.sysbars[at(isys)]), fill[at(isys)]);
-    ib += run.sysbars[at(isys)];
+    sys[at(isys)]->written = true;
+    sys[at(isys)]->fill = fill[at(isys)];
   }
 }
 
@@ -181,12 +213,11 @@ void trial(const SystemBars& bars, SystemFills& fill) {
     base::replay(fast.readingSaid);
   }
   run.sysbars = bars;
-  std::array<SystemRecord, limits::maxSystems + 1> trialRecords{};
+  std::array<KnownSystem*, limits::maxSystems + 1> sys;
   int ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
-    const SpacedSystem& s = spacedSystem(isys, ib, bars[at(isys)]);
-    base::replay(s.said);
-    trialRecords[at(isys)] = s.record;
+    sys[at(isys)] = &knownSystem(isys, ib, bars[at(isys)]);
+    if (!sys[at(isys)]->said.pieces.empty()) base::replay(sys[at(isys)]->said);
     ib += bars[at(isys)];
   }
 
@@ -194,18 +225,20 @@ void trial(const SystemBars& bars, SystemFills& fill) {
   ++run.ncalls;
   base::replay(fast.secondPassSaid);
   bool recordsSet = false;
+  int lastWritten = 0;  // the system just written in this trial
   ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
-    std::uint64_t key = systemKey(isys, ib, bars[at(isys)]);
-    auto it = fast.filled.find(key);
-    if (it == fast.filled.end()) {
+    KnownSystem& k = *sys[at(isys)];
+    if (!k.written) {
       if (!recordsSet) {
-        for (int k = 1; k <= run.nsyst; ++k) records.system[at(k)] = trialRecords[at(k)];
+        for (int j = 1; j <= run.nsyst; ++j) records.system[at(j)] = sys[at(j)]->record;
         recordsSet = true;
       }
-      it = fast.filled.emplace(key, writtenSystem(isys, ib)).first;
+      k.fill = writtenSystem(isys, ib, lastWritten > 0 && lastWritten == isys - 1);
+      k.written = true;
+      lastWritten = isys;
     }
-    fill[at(isys)] = it->second;
+    fill[at(isys)] = k.fill;
     ib += bars[at(isys)];
   }
 }
@@ -214,9 +247,9 @@ bool wholePassesAgree(const SystemBars& bars) {
   SystemFills remembered{};
   int ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
-    auto it = fast.filled.find(systemKey(isys, ib, bars[at(isys)]));
-    if (it == fast.filled.end()) return false;
-    remembered[at(isys)] = it->second;
+    auto it = fast.known.find(systemKey(isys, ib, bars[at(isys)]));
+    if (it == fast.known.end() || !it->second.written) return false;
+    remembered[at(isys)] = it->second.fill;
     ib += bars[at(isys)];
   }
   int ncalls = run.ncalls;

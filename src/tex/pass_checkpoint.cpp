@@ -22,6 +22,7 @@
 #include "slurtables.h"
 #include "slurwriter.h"
 #include "tex/note_helpers.h"
+#include "texout.h"
 
 namespace tex {
 
@@ -32,6 +33,16 @@ struct NoteStorePassFields {
   decltype(NoteStore::lastlevs) lastlevs;
   decltype(NoteStore::secondVoiceSeen) secondVoiceSeen;
   decltype(NoteStore::levelTranspose) levelTranspose;
+};
+
+// Of the texts, a trial keeps only the output line being built (its length
+// decides where later lines break) and the flags; the lists it fills are
+// for the final assembly, which a trial never reaches.
+struct TexOutTrialFields {
+  bool readmodPending;
+  bool needPoi;
+  bool needBbm;
+  std::string outbuf;
 };
 
 struct PassState {
@@ -57,13 +68,15 @@ struct PassState {
   MidiInput midiin;
   int lastOctave;
   char lastStemDir;
+  TexOutTrialFields texout;
 };
 
 PassCheckpoint takeCheckpoint() {
   auto s = std::make_shared<PassState>(PassState{
       linestore.inext, linestore.ioff, in, macros, setup, blk,
       NoteStorePassFields{notes.lastlev, notes.lastlevs, notes.secondVoiceSeen, notes.levelTranspose}, slurs, slurwr,
-      dyns, figs, literals, cmds, score, sp, beams, barwr, barmarks, barclefs, midiin, lastOctave, lastStemDir});
+      dyns, figs, literals, cmds, score, sp, beams, barwr, barmarks, barclefs, midiin, lastOctave, lastStemDir,
+      TexOutTrialFields{texout.readmodPending, texout.needPoi, texout.needBbm, texout.outbuf}});
   return PassCheckpoint{s};
 }
 
@@ -94,6 +107,11 @@ void restoreCheckpoint(const PassCheckpoint& c) {
   midiin = s.midiin;
   lastOctave = s.lastOctave;
   lastStemDir = s.lastStemDir;
+  resetTexOutPass();
+  texout.readmodPending = s.texout.readmodPending;
+  texout.needPoi = s.texout.needPoi;
+  texout.needBbm = s.texout.needBbm;
+  texout.outbuf = s.texout.outbuf;
 }
 
 }  // namespace tex

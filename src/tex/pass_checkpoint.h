@@ -21,7 +21,8 @@ struct PassCheckpoint {
 // MIDI.
 // reads: the line cursor, in, macros, setup, blk, notes (the pass's fields),
 // slurs, slurwr, dyns, figs, literals, cmds, score, sp, beams, barwr,
-// barmarks, barclefs, midiin, lastOctave, lastStemDir
+// barmarks, barclefs, midiin, lastOctave, lastStemDir, texout (the output
+// line and flags; its lists start empty again)
 PassCheckpoint takeCheckpoint();
 // Puts a saved state back.
 void restoreCheckpoint(const PassCheckpoint& c);

@@ -468,10 +468,8 @@ static BlockHook blockHook = nullptr;
 
 void setBlockHook(BlockHook hook) { blockHook = hook; }
 
-// Reads the next block and writes its bars.  False at the end of the input,
-// or, when stopSystem is a system number, as soon as that system has closed
-// (in the middle of a block; the pass is not meant to go on from there).
-static bool writeNextBlock(int stopSystem) {
+// Reads the next block into the note store; false at the end of the input.
+static bool readNextBlock() {
   midi::beforeBlock();
   if (input::readBlock() != input::BlockResult::Block) return false;
   midi::takeBlock();
@@ -480,14 +478,15 @@ static bool writeNextBlock(int stopSystem) {
     sp.meterDen = setup.mtrdenp;
   }
   sp.largeAllowed = cmds.largeFormAllowed;
-  for (int k = 1; k <= blk.barsInBlock; ++k) {
-    writeBar(k);
-    if (stopSystem > 0 && sp.isyst > stopSystem) return false;
-  }
-  // The bar symbol after voice 1's last note belongs to the next block's first bar line.
-  sp.endSymbol = cmds.blockEndSymbol;
   return true;
 }
+
+// The bar symbol after voice 1's last note belongs to the next block's first bar line.
+static void endBlock() { sp.endSymbol = cmds.blockEndSymbol; }
+
+// Where a trial that writes systems one after another stands in the block
+// in the note store: the next bar to write, 0 when a block is to be read.
+static int trialNextBar = 0;
 
 // Where the pass stands in the systems and pages just before bar ib, when
 // the systems are those of the records: the systems started, the page and
@@ -504,6 +503,7 @@ void placeBeforeBar(int ib) {
     ++sp.ipage;
   }
   resetSecondPassSystem();
+  trialNextBar = 0;
   if (isyst == 0) {
     sp.fracindent = 0.0;
     sp.ptsPerUnit = 0.0;
@@ -517,8 +517,20 @@ void placeBeforeBar(int ib) {
   sp.ptsPerUnit = s.elemskip;
 }
 
+// The bar that starts the next system closes this one, and is written
+// whole: the next call goes on after it.
 double writeUntilSystemCloses(int isys) {
-  while (writeNextBlock(isys)) {
+  for (;;) {
+    if (trialNextBar == 0) {
+      if (!readNextBlock()) break;
+      trialNextBar = 1;
+    }
+    while (trialNextBar <= blk.barsInBlock) {
+      writeBar(trialNextBar++);
+      if (sp.isyst > isys) return sp.sysfill[at(isys)];
+    }
+    endBlock();
+    trialNextBar = 0;
   }
   if (sp.isyst == isys) closeSystem();
   return sp.sysfill[at(isys)];
@@ -581,7 +593,9 @@ void secondPass(bool final) {
   int block = 0;
   for (;;) {
     if (blockHook) blockHook(++block);
-    if (!writeNextBlock(0)) break;
+    if (!readNextBlock()) break;
+    for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
+    endBlock();
   }
 
   if (sp.isyst > 0) closeSystem();

@@ -20,7 +20,8 @@ void setBlockHook(BlockHook hook);
 // reads: records, setup; writes: sp
 void placeBeforeBar(int ib);
 // Goes on reading blocks and writing bars until system isys has closed (or
-// the input ends) and returns its sysfill.
+// the input ends) and returns its sysfill.  Called again for the next
+// system, it goes on from there.
 // reads and writes: what the pass does
 double writeUntilSystemCloses(int isys);
 
