@@ -21,6 +21,7 @@
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
+#include "marks/dynamics_writer.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -132,8 +133,6 @@ static const char* unsupportedNeed(int ivx, int ip) {
   }
   if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
   if (testbit(sw, slurw::grace) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
-  if (testbit(rw, restw::dynamic)) return "dynamic marks";
-  if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
   if (testbit(ow, ornw::arpeggio)) return "arpeggios";
   if (testbit(ow, ornw::caesura)) return "caesuras and breath marks";
   if (testbit(ow, ornw::segno)) return "segno signs";
@@ -486,9 +485,10 @@ static void writeStemLength(int ivx, int ip) {
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
 // grace notes after it.  Bars that need the writers zub does not have yet
-// (user shifts, figures, arpeggios, beams drawn, chords, slurs, grace notes,
-// dynamics, caesuras, ornaments, accidentals, shifted dots) are refused
-// before they get here, so those steps write nothing yet.
+// (user shifts, figures, arpeggios, slurs, grace notes, caesuras,
+// ornaments, shifted dots) are refused before they get here, so those
+// steps write nothing yet.  A rest's dynamics come before its beam start,
+// which may write the rest itself.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -514,6 +514,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     int voices = notes.nvmx[at(iv)];
     std::size_t v = at(ivx);
     std::uint32_t aw = accw(ivx, ip), bw = beamw(ivx, ip);
+    // The dynamics of a rest hang from the staff, whatever beam it starts.
+    bool dynamic = testbit(restw(ivx, ip), restw::dynamic);
+    if (dynamic && isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, 0);
 
     // A beam starts (or starts again after a break) at this note; a leading
     // rest of the group is all the start writes for its note.
@@ -524,7 +527,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
         marks::pickUpJumpedBeam(ivx);
         barwr.inBeam[v] = true;
       } else {
-        std::string start = marks::writeBeamStart(ivx, ip, ib, marks::BracketSpacing{0.0, 0.0, 0});
+        double sqz = barasm.grpsqz[at(g)];
+        marks::BracketSpacing spacing{sqz, stepSpace(barasm.grpstep[at(g)] / sqz), g};
+        std::string start = marks::writeBeamStart(ivx, ip, ib, spacing);
         if (testbit(bw, beamw::headLeft)) start = "\\loff{" + start + "}";
         else if (testbit(bw, beamw::headRight)) start = "\\roff{" + start + "}";
         tex::addstr(start);
@@ -537,8 +542,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       }
     }
     bool chord = isChord(ivx, ip);
+    if (chord) prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
+    if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
-      prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
       aw = accw(ivx, ip);
     }

@@ -27,6 +27,12 @@ std::string fixedReal(double value, int w, int d) {
   return padLeft(text, w);
 }
 
+int widthF1(double x) {
+  if (std::fabs(x) < 0.001) return 2;
+  double v = std::trunc(10.0 * std::fabs(x) + 0.5) * 0.1;
+  return static_cast<int>(std::trunc(std::log10(1000.0 * v + 0.001))) + (x < 0 ? 1 : 0);
+}
+
 std::string sciReal(double value, int w, int d) {
   // Mantissa 0.ddd with its first digit non-zero, and a signed two-digit exponent.
   std::string mantissa;

@@ -20,5 +20,9 @@ std::string fixedReal(double value, int w, int d);
 std::string sciReal(double value, int w, int d);
 // An integer written with exactly its digits.
 std::string plainInt(long value);
+// Width of x with one decimal and no leading zero: 2 when |x| < 0.001,
+// else the digits of x rounded to tenths plus one for a minus sign
+// (0.8 -> 2, 1.5 -> 3, 12.3 -> 4, -0.8 -> 3).
+int widthF1(double x);
 
 }  // namespace fmt

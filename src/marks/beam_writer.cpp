@@ -38,6 +38,8 @@ void resetBeamWriterPass() {
   beams.restartNext.fill(0);
   for (auto& v : beams.restartIndex) v.fill(0);
   for (auto& v : beams.restartLevel) v.fill(0);
+  beams.tupletLevel.fill(0);
+  beams.tupletSide.fill(0);
   beams.slopeMedian.fill(0.0);
   beams.fitOrigin.fill(0.0);
   beams.nBeamNotes.fill(0);
@@ -65,7 +67,7 @@ using base::getbits;
 using base::setbit;
 using base::testbit;
 
-BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
+BeamLinks beamLinks{nullptr, nullptr};
 
 using base::at;
 
@@ -446,14 +448,14 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
     ++beams.tupletIndex[v];
     int m = mult(ivx, ip);
     bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
-    if ((m < 1 || !numberless) && beamLinks.xtupletNumber) beamLinks.xtupletNumber(text, ivx, ip, m, !numberless);
+    if (m < 1 || !numberless) xtupletNumber(text, ivx, ip, ib, m, !numberless);
     bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
+    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber)) xtupletBracket(text, ivx, first, spacing);
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -655,8 +657,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber) && beamLinks.xtupletNumber)
-      beamLinks.xtupletNumber(text, ivx, ip, mult(ivx, ip), true);
+    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber)) xtupletNumber(text, ivx, ip, ib, mult(ivx, ip), true);
   }
 
   // Lines that end or begin at this note, against its neighbours.

@@ -12,6 +12,7 @@
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "hairpins.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -390,6 +391,7 @@ void secondPass(bool final) {
   resetSecondPassPass();
   resetBarDisplayPass();
   resetBeamWriterPass();
+  resetHairpinsPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.

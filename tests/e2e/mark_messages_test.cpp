@@ -90,10 +90,8 @@ TEST(MarkMessages, HairpinOfTheOtherKind) {
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Started one kind of hairpin while other is on")) << r.console;
-  // Paired hairpins are read; the run stops only where no writer draws them yet.
   ZubRun ok = runJob(oneStaffScore("c4 D< d D< e D> f D> /\n"));
-  EXPECT_FALSE(hasLine(lines(ok.console), " Started one kind of hairpin while other is on")) << ok.console;
-  EXPECT_TRUE(hasLine(lines(ok.console), " Sorry, ZUB cannot typeset dynamic marks yet (bar 1)!")) << ok.console;
+  EXPECT_EQ(ok.status, 0) << ok.console;
 }
 
 TEST(MarkMessages, ForcedBeams) {

@@ -170,15 +170,15 @@ TEST(BeamWriter, Xtuplets) {
          notes.notedur[1][3] = 16;
          setbit(notes.restw[1][1], restw::xtupletStart);
        },
-       "\\ibu1c2\\qb1c \\qb1d \\tbu1\\qb1e \\qu f \\hu g"},
-      {"a quarter triplet has no beam: plain notes on the beam's side", "c43 d8 e8 f2 /",
+       "\\xnum{1.63}{`g}3\\ibu1{'c}2\\qb1c \\qb1d \\tbu1\\qb1e \\qu f \\hu g"},
+      {"a quarter triplet has no beam: plain notes on the beam's side, its number and bracket below", "c43 d8 e8 f2 /",
        [] {
          notes.notedur[1][1] = notes.notedur[1][2] = 0;
          notes.notedur[1][3] = 32;
          setbit(notes.restw[1][1], restw::xtupletStart);
        },
-       "\\qu{`c} \\qu d \\qu e \\hu f"},
-      {"a one-note xtuplet is one plain note", "c8 d4 e4 f4 g8 /",
+       "\\xnum{2.31}{``g}3\\unbkt e{0.58}5\\qu{'c} \\qu d \\qu e \\hu f"},
+      {"a one-note xtuplet is one plain note, with no number of its own", "c8 d4 e4 f4 g8 /",
        [] {
          setbit(notes.restw[1][1], restw::xtupletStart);
          addForcedBeam(1, 0, 8, 'x');
