@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "barassembly.h"
 #include "capacities.h"
@@ -21,6 +22,26 @@ struct BarAsk {
 
 // At most one request per time, so never more than the bar has events.
 constexpr int maxBarAsks = maxBarEvents;
+
+// Width the bar takes from its system beyond the planned spacing: an extra
+// space asked for, or a repeat sign or double bar inside the bar.
+struct WidthRequest {
+  double points;  // fixed width added, points
+  double room;    // spacing units of room it already had (taken back from the elastic width; negative adds)
+};
+
+// An "\ask" mark written in the bar; its value is known when its system closes.
+struct AskRequest {
+  double space;  // points
+  double room;   // spacing units already there
+};
+
+// What writing the bar asks of its system, for the driver to add to the
+// system's totals in the order it arose.
+struct BarRequests {
+  std::vector<WidthRequest> widths;  // in writing order
+  std::vector<AskRequest> asks;      // the "\ask" marks, in writing order
+};
 
 struct BarWriter {
   // Per voice [ivx].
@@ -40,6 +61,7 @@ struct BarWriter {
   PerVoice<bool> spaceInBeam;  // space pass: inside that group
   PerVoice<int> curBeam;       // writing pass: the voice's beam group it is at (1-based)
   PerVoice<bool> inBeam;       // writing pass: a drawn beam of the voice is open
+  BarRequests requests;        // what the bar has asked of its system so far
 };
 
 extern BarWriter barwr;

@@ -31,6 +31,7 @@ constexpr int maxCaesuras = 200;          // caesura and breath marks of one blo
 constexpr int maxUserShifts = 200;        // user-defined shifts of one voice in one block
 constexpr int maxVoltas = maxBars;        // voltas with a text in a piece
 constexpr int maxClefChangesPerBlock = 64;  // clef changes of one staff in one block
+constexpr int maxClefChangesPerBar = 8;     // clef changes of one staff in one bar, plus the clef in force at its start
 constexpr int maxSingleShifts = 200;      // single user-defined shifts of one voice in one block
 constexpr int maxSlurRecords = 202;       // slur and tie marks read and not yet closed by the slur writer
 constexpr int maxDynamics = 600;          // dynamic marks and hairpin ends of one block

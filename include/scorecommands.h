@@ -80,6 +80,7 @@ struct ScoreCommands {
   bool dotsMoved;          // "Ad": dots of a two-voice staff's first voice are moved
   bool eqMarks;            // "Ae": the driver writes "\starteq" and "\endeq" around each page's systems
   bool figuresRegistered;  // figures count for the layout; "F" clears it
+  bool bassMidUp;          // "B" toggles it: a one-voice group on the bass middle line takes its stem up
   std::array<bool, limits::maxStaves + 1> fullSize;  // fullSize[iv]: staff iv is drawn at full size; "AS" "-" clears it
 
   // Clefs, per staff [iv].

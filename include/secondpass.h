@@ -8,13 +8,8 @@
 #include <vector>
 
 #include "barassembly.h"
+#include "barwriter.h"
 #include "capacities.h"
-
-// An extra space the bar writer asked for with an "\ask" mark.
-struct AskRequest {
-  double space;  // points
-  double room;   // spacing units already there
-};
 
 // A "\xardspace" line waiting for its system's real elemskip.
 struct HardSpace {

@@ -13,6 +13,7 @@
 #include "barclefs.h"
 #include "barwriter.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
@@ -48,6 +49,8 @@ void resetBarWriterBar() {
   barwr.spaceInBeam.fill(false);
   barwr.curBeam.fill(1);
   barwr.inBeam.fill(false);
+  barwr.requests.widths.clear();
+  barwr.requests.asks.clear();
 }
 
 namespace bar {
@@ -58,12 +61,14 @@ using base::testbit;
 constexpr double tol = 0.001;  // every comparison of times allows this much
 
 using base::at;
+using base::eventOf;
+using base::findChord;
 
-static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
-static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
-static std::uint32_t slurw(int ivx, int ip) { return notes.slurw[at(ivx)][at(ip)]; }
-static std::uint32_t restw(int ivx, int ip) { return notes.restw[at(ivx)][at(ip)]; }
-static std::uint32_t ornw(int ivx, int ip) { return notes.ornw[at(ivx)][at(ip)]; }
+using base::beamw;
+using base::accw;
+using base::slurw;
+using base::restw;
+using base::ornw;
 static int notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), beamw::chordMain); }
@@ -177,15 +182,13 @@ void addask(double time, double space, double room) {
     if (std::fabs(last.time - time) < tol) {
       if (last.space >= space) return;
       last = BarAsk{time, space, room};
-      sp.fixedSum += space;
-      sp.roomSum += room;
+      barwr.requests.widths.push_back(WidthRequest{space, room});
       return;
     }
   }
   if (barwr.nask == maxBarAsks) refuseCapacity("extra-space requests in one bar", maxBarAsks);
   barwr.ask[at(++barwr.nask)] = BarAsk{time, space, room};
-  sp.fixedSum += space;
-  sp.roomSum += room;
+  barwr.requests.widths.push_back(WidthRequest{space, room});
 }
 
 // Room before a note with grace notes: after a bar line or a repeat sign the
@@ -361,19 +364,21 @@ static void writeMidBarLine(int g) {
   if (!left && !right && !dbl) base::internalError("Unexpected mid-bar repeat command R*");
   double hw = records.headwidth;
   tex::writeLine("\\advance\\barno-1%");
+  // The sign's width; the bar line's elastic width comes on top of the system's.
+  double sign = 0.0;
   if (left && right) {
     tex::writeLine("\\leftrightrepeat");
-    sp.fixedSum += 2.0 * hw;
+    sign = 2.0 * hw;
   } else if (left) {
     tex::writeLine("\\leftrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else if (right) {
     tex::writeLine("\\rightrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else {
     tex::writeLine("\\doublebar");
   }
-  sp.roomSum -= records.barspace;
+  barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
   if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
@@ -393,12 +398,12 @@ void noteClefChanges(int barInBlock) {
       int last = notes.barend[at(ivx)][at(barInBlock)];
       double time = 0.0;
       for (int ip = first; ip <= last; time += notedur(ivx, ip), ++ip) {
-        std::uint32_t sw = slurw(ivx, ip);
+        std::uint32_t sw = notes.slurw[at(ivx)][at(ip)];  // the bar is not assembled yet
         if (!testbit(sw, slurw::clefChange)) continue;
         int& c = barclefs.count[at(iv)];
-        if (c == maxClefChangesPerBar) {
+        if (c == limits::maxClefChangesPerBar) {
           base::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
-                         std::to_string(maxClefChangesPerBar - 1) + ")!");
+                         std::to_string(limits::maxClefChangesPerBar - 1) + ")!");
           base::errstop();
         }
         int e = ++c;
@@ -442,7 +447,7 @@ static void writeAsks(int ivx, int g, double t) {
     const BarAsk& a = barwr.ask[at(k)];
     if (a.time > barasm.grptime[at(g)] - tol) {
       tex::addstr("\\ask     ");
-      sp.sysAsk.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
+      barwr.requests.asks.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
     }
   }
 }
@@ -647,7 +652,7 @@ static void writeMultibarRest(const BarWriteFrame& f) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (iv > 1) tex::addstr(separatorBefore(iv));
     int height = restOffset(iv, firstOf(iv));
-    tex::addstr("\\mbrest" + tex::texInt(f.multibarBars) + tex::texInt(height) + room);
+    tex::addstr("\\mbrest" + fmt::texInt(f.multibarBars) + fmt::texInt(height) + room);
   }
   tex::addstr("\\en}");
   tex::flushOutbuf();
@@ -690,7 +695,7 @@ static void writeWholeBarRests() {
 // a group, its "\pnotes" with the space per step, its extra-space
 // requests, a bar line inside the bar, then staff after staff and voice
 // after voice; after the last group what the next bar line must set.
-void makeabar(const BarWriteFrame& f) {
+BarRequests makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
   resetBeamWriterBar();
   tex::lastOctave = 0;
@@ -718,6 +723,7 @@ void makeabar(const BarWriteFrame& f) {
   leaveForNextBar();
   if (f.multibarBars > 0) writeMultibarRest(f);
   else writeWholeBarRests();
+  return barwr.requests;
 }
 
 }  // namespace bar

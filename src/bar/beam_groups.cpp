@@ -11,6 +11,7 @@
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -31,6 +32,7 @@ static_assert(maxBarBeams >= limits::maxForcedBeams + maxNotesPerVoice / 2,
               "forced beams plus automatic beams of at least two notes each");
 
 using base::at;
+using base::eventOf;
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static double noteTime(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }

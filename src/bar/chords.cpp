@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notewords.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
@@ -33,25 +34,7 @@ static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
 static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
 static int chordLevel(int k) { return getbits(crdat(k), crdat::level); }
 
-static bool belongsTo(int k, int ivx, int ip) {
-  return getbits(crdat(k), crdat::mainNote) == ip && getbits(crdat(k), crdat::voice) == ivx;
-}
-
-void findChord(int ivx, int ip, int& first, int& last) {
-  first = 0;
-  for (int k = 1; k <= notes.ncrd; ++k)
-    if (belongsTo(k, ivx, ip)) {
-      first = k;
-      break;
-    }
-  if (first == 0) {
-    base::msgout("");
-    base::internalError("Failed to find first chord note. Send source to Dr. Kep");
-  }
-  last = first;
-  while (last < notes.ncrd && belongsTo(last + 1, ivx, ip)) ++last;
-  if (last > limits::maxChordNotes) base::internalError("Failed to find last chord note. Send source to Dr. Kep!");
-}
+using base::findChord;
 
 int chordHeadLevel(int ivx, int ip, int k) {
   int main = notes.nolev[at(ivx)][at(ip)];

@@ -7,11 +7,6 @@
 
 namespace bar {
 
-// Chord-table indices [first, last] of the chord notes of main note ip of
-// voice ivx.  Stops with an internal error when there are none.
-// reads: notes.ncrd, notes.crdat
-void findChord(int ivx, int ip, int& first, int& last);
-
 // The level a chord note's head is printed at: its own, or the main note's
 // when the two exchanged heads for a second (beamw::headDown or accw::headUp).
 // reads: notes

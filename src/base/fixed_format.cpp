@@ -57,4 +57,9 @@ std::string sciReal(double value, int w, int d) {
   return padLeft(text, w);
 }
 
+std::string texInt(int n) {
+  if (n >= 0 && n <= 9) return std::string(1, static_cast<char>('0' + n));
+  return "{" + std::to_string(n) + "}";
+}
+
 }  // namespace fmt

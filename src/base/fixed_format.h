@@ -24,5 +24,8 @@ std::string plainInt(long value);
 // else the digits of x rounded to tenths plus one for a minus sign
 // (0.8 -> 2, 1.5 -> 3, 12.3 -> 4, -0.8 -> 3).
 int widthF1(double x);
+// An integer macro argument of the TeX text: one digit bare, anything else
+// (two digits, a sign) in braces.
+std::string texInt(int n);
 
 }  // namespace fmt

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/fixed_format.h"
 #include "base/index.h"
 #include "blockstate.h"
 #include "base/diagnostics.h"
@@ -14,13 +15,12 @@
 #include "input/score_commands.h"
 #include "tex/tex_output.h"
 #include "inputline.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
-#include "tex/note_helpers.h"
 
 namespace input {
 
@@ -156,11 +156,11 @@ static void takeNewInstruments(const BreakRead& b) {
     for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[at(staff + k)]);
     staff += n;
     if (n > 1) codes = "{" + codes + "}";
-    tex::writeLine("\\setstaffs" + tex::texInt(i) + tex::texInt(n) + "%");
-    tex::writeLine("\\setclef" + tex::texInt(i) + codes + "%");
+    tex::writeLine("\\setstaffs" + fmt::texInt(i) + fmt::texInt(n) + "%");
+    tex::writeLine("\\setclef" + fmt::texInt(i) + codes + "%");
   }
   for (int i = 1; i <= setup.noinst; ++i)
-    tex::writeLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at(i)] : std::string()) + "}%");
+    tex::writeLine("\\setname" + fmt::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at(i)] : std::string()) + "}%");
 }
 
 // "L" n: the system that starts with the current bar is system n; then
@@ -202,9 +202,9 @@ void cmd::readLineBreak() {
     if (b.newNoinst > 0) takeNewInstruments(b);
   }
   if (run.pass == 1) {
-    layout::addLineBreak(currentBar(), b.system, b.newNoinst > 0 ? setup.nv - 1 : -1);
-    if (b.page > 0) layout::addPageBreak(b.system, b.page);
-    if (b.movement) layout::addMovementIndent(b.system, b.indent);
+    input::addLineBreak(currentBar(), b.system, b.newNoinst > 0 ? setup.nv - 1 : -1);
+    if (b.page > 0) input::addPageBreak(b.system, b.page);
+    if (b.movement) input::addMovementIndent(b.system, b.indent);
   }
 }
 

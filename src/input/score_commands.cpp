@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "barclefs.h"
-#include "barspacing.h"
 #include "base/index.h"
 #include "blockstate.h"
 #include "base/diagnostics.h"
@@ -17,14 +15,13 @@
 #include "input/numbers.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
-#include "tex/note_helpers.h"
 
 ScoreCommands cmds;
 
@@ -60,6 +57,7 @@ void resetScoreCommandsPass() {
   cmds.dotsMoved = false;
   cmds.eqMarks = false;
   cmds.figuresRegistered = true;
+  cmds.bassMidUp = false;
   cmds.fullSize.fill(true);
   cmds.clef.fill(0);
   cmds.blockStartClef.fill(0);
@@ -71,8 +69,6 @@ void resetScoreCommandsPass() {
   cmds.carryKeyValue = 0;
   cmds.carryVoltaBits = 0;
   resetScoreCommandsBlock();
-  // The stem rule's toggle starts off in every pass.
-  tex::bassMidUp = false;
 }
 
 void resetScoreCommandsBlock() {
@@ -246,7 +242,7 @@ static void readKeyCommand() {
     ++cmds.keyChangesRead;
     int newKey = key + cmds.keyOffset;
     bool inBar = notes.vtime[at(blk.ivx)] != blk.barStart;
-    if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
+    if (run.pass == 1) input::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
       setbit(*w, beamw::keyChange);
       addKeyAt(blk.ivx, nextNote(), newKey);
@@ -295,9 +291,9 @@ static void addClefChange(int column, double t, int clef) {
   int inBar = 0;
   for (int k = 1; k <= n; ++k)
     if (cmds.clefTime[iv][at(k)] > barStart - 0.001 && cmds.clefTime[iv][at(k)] < barEnd - 0.001) ++inBar;
-  if (inBar + 1 >= maxClefChangesPerBar)
+  if (inBar + 1 >= limits::maxClefChangesPerBar)
     inputError(column, "Too many clef changes in one bar of a staff (limit is " +
-                           std::to_string(maxClefChangesPerBar - 1) + ")!");
+                           std::to_string(limits::maxClefChangesPerBar - 1) + ")!");
   if (n == limits::maxClefChangesPerBlock)
     inputError(column, "Too many clef changes in one staff of an input block (limit is " +
                            std::to_string(limits::maxClefChangesPerBlock) + ")!");
@@ -408,7 +404,7 @@ static void readBarSpaceFactor() {
   char stop = ' ';
   double x = readBodyNumber(stop);
   expectBlank(stop);
-  if (run.pass == 1) layout::setSpacefac(currentBar(), x);
+  if (run.pass == 1) input::setSpacefac(currentBar(), x);
   cmds.spaceFactor[at(blk.nbarb + 1)] = x;
 }
 
@@ -432,8 +428,6 @@ static void readSizeOverride() {
     else setup.musicsize = value;
   }
   if (setup.npages > setup.nsyst) inputError(col, "Error in input file: npages > nsyst");
-  // The first pass took the note-head width from the setup's music size.
-  if (run.pass == 1) spacing.headwidth = 0.3 * setup.musicsize;
 }
 
 // ---- Dispatch and block hooks -----------------------------------------------
@@ -448,7 +442,7 @@ void readScoreCommand() {
     case 'R': readRepeat(); break;
     case 'V': readVolta(); break;
     case 'W': readBarSpaceFactor(); break;
-    case 'B': tex::bassMidUp = !tex::bassMidUp; break;
+    case 'B': cmds.bassMidUp = !cmds.bassMidUp; break;
     case 'F': cmds.figuresRegistered = false; break;
     case 'S': readSizeOverride(); break;
     case 'L': readLineBreak(); break;

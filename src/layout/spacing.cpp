@@ -11,6 +11,7 @@
 #include "capacities.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
+#include "layout/system_fill.h"
 #include "layout/trace.h"
 #include "base/bit_fields.h"
 #include "notestore.h"
@@ -21,7 +22,6 @@
 BarSpacing spacing;
 
 void resetBarSpacingPass() {
-  spacing.headwidth = 0.0;
   spacing.ibarcnt = 0;
   spacing.blocks = 0;
   spacing.elasbar.fill(0.0);
@@ -308,7 +308,8 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
     if (spacing.meterbar[at(ib)]) f += (ib == ib1 ? 0.84 : 0.72) + spacing.meterwidth[at(ib)];
     f += score.fixwidth[at(ib)] / ms;
   }
-  double a = width - f * ms - 0.4 * nb;
+  SystemLine line{width, setup.musicsize, bs, nb, f, 0.0, 0.0, x};
+  double a = elasticRoom(line);
 
   double tmin = 1000.0;
   double e = 0.0;
@@ -323,7 +324,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       break;
     }
   }
-  double minspace = (factor + 1.0) * 0.3 * ms;
+  double minspace = (factor + 1.0) * 0.3 * ms;  // factor + 1 note-head widths
   int c1 = spacing.firstClass[at(ib1)];
   int c2 = spacing.lastClass[at(ib2)];
   double tmax = 0.0;
@@ -361,7 +362,8 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       out.elastic += sc.k * sc.s * out.spacemul * std::pow(spacefn(sc.t / sc.s), 1.0 - out.eonk);
     }
   }
-  out.elemskip = a / (nb * bs + out.elastic + x);
+  line.elastic = out.elastic;
+  out.elemskip = systemElemskip(line);
   trace("system %d: bars %d-%d (%d), width %.3f, fixed %.5f, A %.3f, E %.4f, X %.3f, tmin %.4g, tmax %.4g, "
         "minspace %.3f, sp0 %.4f, eonk %.4f, spacemul %.5f, elastic %.4f, elemskip %.5f",
         isys, ib1, ib2, nb, width, f, a, e, x, tmin, tmax, minspace, sp0, out.eonk, out.spacemul, out.elastic,

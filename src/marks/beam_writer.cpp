@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "bar/bar_assembly.h"
-#include "bar/chords.h"
 #include "barassembly.h"
+#include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
@@ -75,17 +75,17 @@ using base::at;
 // neighbour looked at may lie one or two past the voice's last note in the
 // bar, where everything reads 0.
 static bool readable(int ivx, int ip) { return ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice; }
-static std::uint32_t beamw(int ivx, int ip) { return readable(ivx, ip) ? notes.beamw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t accw(int ivx, int ip) { return readable(ivx, ip) ? notes.accw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t slurw(int ivx, int ip) { return readable(ivx, ip) ? notes.slurw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t restw(int ivx, int ip) { return readable(ivx, ip) ? notes.restw[at(ivx)][at(ip)] : 0; }
+using base::accw;
+using base::beamw;
+using base::restw;
+using base::slurw;
 static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 
 static int staffOf(int ivx) { return barasm.staffOf[at(ivx)]; }
-static double timeOf(int ivx, int ip) { return barasm.evtime[at(bar::eventOf(ivx, ip))]; }
+static double timeOf(int ivx, int ip) { return barasm.evtime[at(base::eventOf(ivx, ip))]; }
 static int middleAt(int ivx, int ip) { return tex::ncmid(staffOf(ivx), timeOf(ivx, ip)); }
 static char reversed(char side) { return static_cast<char>(225 - side); }
 static int nint(double x) { return static_cast<int>(std::lround(x)); }
@@ -130,7 +130,7 @@ std::string beamMacro(int n, char kind, char dir, int voice) {
   text += kind;
   text.append(static_cast<std::size_t>(std::max(n, 0)), 'b');
   text += dir;
-  text += tex::texInt(voice % 12);
+  text += fmt::texInt(voice % 12);
   return text;
 }
 
@@ -366,7 +366,7 @@ static void beamSideLevels(int ivx, int ib) {
       }
     } else {
       int c1 = 0, c2 = 0;
-      bar::findChord(ivx, ip, c1, c2);
+      base::findChord(ivx, ip, c1, c2);
       int farthest = 0, farLevel = nolev(ivx, ip);  // 0: the main note itself
       for (int c = c1; c <= c2; ++c) {
         int level = getbits(notes.crdat[at(c)], crdat::level);
@@ -519,7 +519,7 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
     beams.fitOrigin[v] += x1;
   }
   text += tex::noteLetter(beams.beamHeight[v], middleAt(ivx, ip));
-  text += tex::texInt(beams.beamSlope[v]);
+  text += fmt::texInt(beams.beamSlope[v]);
   for (int k = m + extraLines; k >= m + 1; --k) text += beamMacro(k, 't', side, ivx);
   if (kneeWrap) text += "}";
 
@@ -568,7 +568,7 @@ static std::string beamedNote(int ivx, int ip, BeamWriter writer, bool jumped) {
   std::string suffix = dotSuffix(ivx, ip, writer);
   int voice = jumped ? beams.jumpVoice : ivx;
   std::string pitch = tex::noteLetter(printedLevel(ivx, ip), middleAt(ivx, ip));
-  std::string text = "\\qb" + suffix + tex::texInt(voice % 12) + pitch;
+  std::string text = "\\qb" + suffix + fmt::texInt(voice % 12) + pitch;
   if (suffix == "m") text += pitch.size() == 1 ? "{" + pitch + "}" : std::string(1, pitch[pitch.size() - 2]);
   return text;
 }

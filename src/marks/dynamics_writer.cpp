@@ -228,7 +228,7 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     }
     if (isHairpin(c) && !ordinary) x = (x + 0.5) * 6.0 / 2.5;
 
-    if (!startsHairpin(c)) text += tex::texInt(level);
+    if (!startsHairpin(c)) text += fmt::texInt(level);
     else if (!ordinary) text += "{   }";
     text += shiftArg(x);
     if (isMark(c)) {
@@ -246,7 +246,7 @@ void putdyn(int ivx, int ip, int middle, int ib) {
       int start = hairpins.hpinuser[v] + std::min(hairpins.hpendlevel, hairpins.hpinlevel[v]);
       tex::flushOutbuf();
       std::string pattern = "cresc" + hairpinNumber(ivx);
-      if (!fillback(pattern + "{   }", pattern + tex::texInt(start)) && run.texon)
+      if (!fillback(pattern + "{   }", pattern + fmt::texInt(start)) && run.texon)
         base::internalError("Problem finding the start of a hairpin in putdyn");
     }
   }

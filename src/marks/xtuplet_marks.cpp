@@ -7,6 +7,7 @@
 #include "base/bit_fields.h"
 #include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "layoutrecords.h"
 #include "notestore.h"
@@ -25,8 +26,7 @@ namespace {
 int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 int middleAt(int ivx, int ip) {
-  int j = getbits(notes.beamw[at(ivx)][at(ip)], beamw::eventIndex);
-  return tex::ncmid(barasm.staffOf[at(ivx)], barasm.evtime[at(j)]);
+  return tex::ncmid(barasm.staffOf[at(ivx)], barasm.evtime[at(base::eventOf(ivx, ip))]);
 }
 
 // A note head in the bar's spacing units.
@@ -95,7 +95,7 @@ void xtupletNumber(std::string& text, int ivx, int ip, int ib, int m, bool write
   beams.tupletLevel[v] = level;
   beams.tupletSide[v] = sigma;
   if (!write || number == 0) return;
-  text += "\\xnum{" + twoDecimals(offset) + "}" + tex::noteLetter(level, middle) + tex::texInt(number);
+  text += "\\xnum{" + twoDecimals(offset) + "}" + tex::noteLetter(level, middle) + fmt::texInt(number);
 }
 
 // Length in note skips of the section that holds the first note, from the
@@ -121,7 +121,7 @@ void xtupletBracket(std::string& text, int ivx, int ip, const BracketSpacing& sp
   level += above ? 4 : -1;
   text += above ? "\\ovbkt" : "\\unbkt";
   std::string pitch = tex::noteLetter(level, middleAt(ivx, ip));
-  text += (pitch.size() == 1 ? " " : "") + pitch + "{" + twoDecimals(length) + "}" + tex::texInt(slope);
+  text += (pitch.size() == 1 ? " " : "") + pitch + "{" + twoDecimals(length) + "}" + fmt::texInt(slope);
 }
 
 }  // namespace marks

@@ -23,6 +23,7 @@
 #include "inputline.h"
 #include "layout/bar_display.h"
 #include "layout/spacing.h"
+#include "layout/system_fill.h"
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
@@ -102,15 +103,15 @@ static void deriveBeatGrouping() {
   sp.meterChangePending = false;
 }
 
-// Closing a system: the elemskip it really got is what is left of its line
-// for its elastic width,
-//   sysfill = (W - musicsize x fixed - 0.4 n - fixedSum) / (barspace n + elastic - roomSum),
+// Closing a system: the elemskip it really got is what its line leaves for
+// its elastic width once the extra fixed width its bars asked for is taken
+// off and the room that width already had is taken back (layout::systemElemskip),
 // and its "\ask" values and hard spaces become final with it.
 static void closeSystem() {
   const SystemRecord& s = records.system[at(sp.isyst)];
-  double w = records.linewidth * (1.0 - sp.fracindent);
-  double fill = (w - setup.musicsize * s.fixed - 0.4 * s.nbars - sp.fixedSum) /
-                (records.barspace * s.nbars + s.elastic - sp.roomSum);
+  layout::SystemLine line{records.linewidth * (1.0 - sp.fracindent), setup.musicsize, records.barspace, s.nbars,
+                          s.fixed, s.elastic, sp.fixedSum, -sp.roomSum};
+  double fill = layout::systemElemskip(line);
   // Extra space asked for inside the bars can take more than the line has:
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
@@ -219,8 +220,19 @@ static std::string voltaText(int n) {
 }
 
 
+// What the bar writer asked of the system, added to its totals in the
+// order it arose, so that the sums come out as the requests were made.
+static void takeBarRequests(const BarRequests& r) {
+  for (const WidthRequest& w : r.widths) {
+    sp.fixedSum += w.points;
+    sp.roomSum += w.room;
+  }
+  sp.sysAsk.insert(sp.sysAsk.end(), r.asks.begin(), r.asks.end());
+}
+
 // The bar's music: the clefs in force at its start and the changes inside
-// it, its event list, spacing groups and beams, then its text.
+// it, its event list, spacing groups and beams, then its text; what its
+// writing asked of the system goes into the system's totals.
 static void assembleAndWriteBar(int k) {
   std::array<int, limits::maxStaves + 1> start{};
   for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = input::clefMiddleLevel(input::clefNumberOf(sp.clefs[at(iv - 1)]));
@@ -236,7 +248,7 @@ static void assembleAndWriteBar(int k) {
     write.multibarBars = blk.mrest;
     write.multibarOffset = sp.mbrestOffset;
   }
-  bar::makeabar(write);
+  takeBarRequests(bar::makeabar(write));
 }
 
 // The bar-line marks of voice 1's first note of the bar.
@@ -251,72 +263,96 @@ static BarLineMarks barLineMarks(int ip1) {
   return m;
 }
 
-// One bar of the block, in the order of its bar line, its system start,
-// its changes and its music.
-static void writeBar(int k) {
-  int ip1 = firstNoteOfBar(1, k);
+// Where bar k of the block stands: its first note in voice 1, whether it
+// starts a system (and a page), whether it is a multibar rest, and the key
+// and meter changes at its bar line.
+struct BarStart {
+  int ip1;           // voice 1's first note of the bar
+  bool newSystem;    // the bar starts a system
+  bool newPage;      // ... and that system starts a page (from the second system on)
+  bool multibar;     // the bar is a multibar rest
+  int oldKey;        // key in force before the bar
+  int newKey;        // key in force from the bar on
+  bool keyChange;    // a key change at a bar line inside a system
+  bool keyAtStart;   // a key change at the bar line that starts a system
+  bool meterChange;  // a meter change at a bar line inside a system
+};
+
+// Counting the bar: its number is written and shown, and a multibar rest
+// moves the display offset on by the bars it stands for.
+static BarStart countBar(int k) {
+  BarStart b{};
+  b.ip1 = firstNoteOfBar(1, k);
   ++sp.ibarcnt;
-  bool newSystem = sp.ibarcnt == sp.nextSystemBar;
+  b.newSystem = sp.ibarcnt == sp.nextSystemBar;
+  b.newPage = b.newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
   int shown = sp.ibarcnt - sp.ibaroff;
   writeBarCount(shown);
 
-  bool multibar = blk.mrest > 0 && k == blk.mrestBar;
-  if (multibar) {
+  b.multibar = blk.mrest > 0 && k == blk.mrestBar;
+  if (b.multibar) {
     if (!run.optimize) layout::showMultibarRest(shown, shown + blk.mrest - 1);
     sp.ibaroff -= blk.mrest - 1;
   } else if (!run.optimize) {
     layout::showBar(shown);
   }
 
-  // After a multibar rest, a clef change at the bar start needs room in the rest's text.
-  bool clefMark = base::testbit(notes.slurw[1][at(ip1)], slurw::clefEntry);
+  b.oldKey = sp.key;
+  b.newKey = sp.key;
+  b.keyChange = !b.newSystem && keyChangeAt(b.ip1, b.newKey);
+  b.keyAtStart = b.newSystem && keyChangeAt(b.ip1, b.newKey);
+  b.meterChange = !b.newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
+  return b;
+}
+
+// Room at the bar line for the last notes of the previous bar (a hard
+// space, settled when the system closes) and the clef changes at the bar
+// start.  After a multibar rest, a clef change there needs room in the
+// rest's text instead.
+static void writeRoomAtBarLine(int k, const BarStart& b) {
+  bool clefMark = base::testbit(notes.slurw[1][at(b.ip1)], slurw::clefEntry);
   if (sp.afterMultibar && clefMark) writeAfterMultibarRest(setup.musicsize);
   bool followsMultibar = sp.afterMultibar;
-  sp.afterMultibar = multibar;
+  sp.afterMultibar = b.multibar;
+  if (!sp.barEndFlag && !clefMark) return;
 
-  // Room at the bar line for the last notes of the previous bar.
-  if (sp.barEndFlag || clefMark) {
-    double hw = records.headwidth;
-    double need = 0;
+  double hw = records.headwidth;
+  double need = 0;
+  for (int iv = 1; iv <= setup.nv; ++iv)
+    for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv)
+      need = std::max(need, hw * (0.3 + sp.endRoom[at(notes.ivmx[at(iv)][at(kv)])]));
+  if (clefMark)
     for (int iv = 1; iv <= setup.nv; ++iv)
-      for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv)
-        need = std::max(need, hw * (0.3 + sp.endRoom[at(notes.ivmx[at(iv)][at(kv)])]));
-    if (clefMark)
-      for (int iv = 1; iv <= setup.nv; ++iv)
-        if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
-    double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
-    if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
-      writeLine("\\xardspace{    pt}%");
-      HardSpace h{};
-      if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
-        h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};
-      } else {
-        h = {hw + need, squeezedSpace(sp.grpstep * sp.grpsqz)};
-      }
-      sp.pendingHard.push_back(h);
-      sp.fixedSum += h.width;
-      sp.roomSum += h.room;
+      if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
+  double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
+  if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+    writeLine("\\xardspace{    pt}%");
+    HardSpace h{};
+    if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
+      h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};
+    } else {
+      h = {hw + need, squeezedSpace(sp.grpstep * sp.grpsqz)};
     }
-    if (clefMark) writeClefChanges(k);
+    sp.pendingHard.push_back(h);
+    sp.fixedSum += h.width;
+    sp.roomSum += h.room;
   }
+  if (clefMark) writeClefChanges(k);
+}
 
-  if (newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
-
-  // The bar line: its kind from voice 1's first note, with the bar symbol
-  // that ended the previous block on the block's first bar.
-  BarLineMarks marks = barLineMarks(ip1);
+// The bar line: its kind from voice 1's first note, with the bar symbol
+// that ended the previous block on the block's first bar; the voltas that
+// end and start at it; inside a system the "\bar" itself, unless a change
+// form draws its own.
+static BarLineMarks writeBarLineAndVoltas(int k, const BarStart& b) {
+  BarLineMarks marks = barLineMarks(b.ip1);
   if (k == 1 && !sp.movement.pending) {
     addEndSymbol(sp.endSymbol, marks);
     sp.endSymbol = 'E';
   }
-  sp.fixedSum += writeBarLine(marks, newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+  sp.fixedSum += writeBarLine(marks, b.newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
 
-  int oldKey = sp.key;
-  int newKey = sp.key;
-  bool keyChange = !newSystem && keyChangeAt(ip1, newKey);
-  bool meterChange = !newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
-
-  std::uint32_t w = notes.slurw[1][at(ip1)];
+  std::uint32_t w = notes.slurw[1][at(b.ip1)];
   if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
     writeVoltaEnd(base::testbit(w, slurw::voltaClosed));
     sp.voltaOpen = false;
@@ -326,39 +362,39 @@ static void writeBar(int k) {
     writeVoltaStart(voltaText(sp.nvolta));
     sp.voltaOpen = true;
   }
+  if (!b.newSystem && sp.ibarcnt > 1 && !b.keyChange && !b.meterChange) writeLine("\\bar");
+  return marks;
+}
 
-  // Inside a system a bar line is drawn here, after the marks that set its kind
-  // and the voltas that start or end at it, unless a change form draws its own.
-  if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
-
-  bool newPage = newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
-  bool keyAtStart = newSystem && keyChangeAt(ip1, newKey);
-  if (newSystem) startSystem(k);
+// A system start (break macros, the system's numbers), the meter's beat
+// grouping, the room a multibar rest leaves for what stands at its start,
+// the change forms of a key or meter change inside a system, a left repeat
+// at a system start, and the "Ae" marks around a page's systems.
+static void writeStartsAndChanges(int k, const BarStart& b, const BarLineMarks& marks) {
+  if (b.newSystem) startSystem(k);
   if (k == 1 && cmds.meterChanged) deriveBeatGrouping();
-  // A multibar rest leaves room for what stands at its bar's start.
   sp.mbrestOffset = 0;
-  if (multibar) {
-    BreakKind where = !newSystem ? BreakKind::InsideSystem : newPage ? BreakKind::PageStart : BreakKind::SystemStart;
-    sp.mbrestOffset = multibarRestOffset(where, sp.ibarcnt == 1 && !marks.leftRepeat, keyChange || keyAtStart,
-                                         cmds.meterChanged && k == 1, sp.meterDen != 0, oldKey, newKey,
+  if (b.multibar) {
+    BreakKind where = !b.newSystem ? BreakKind::InsideSystem : b.newPage ? BreakKind::PageStart : BreakKind::SystemStart;
+    sp.mbrestOffset = multibarRestOffset(where, sp.ibarcnt == 1 && !marks.leftRepeat, b.keyChange || b.keyAtStart,
+                                         cmds.meterChanged && k == 1, sp.meterDen != 0, b.oldKey, b.newKey,
                                          setup.musicsize);
   }
-  if (keyChange || meterChange) {
-    writeBarChange(keyChange, newKey, meterChange, sp.meterNum, sp.meterDen);
-    sp.key = newKey;
+  if (b.keyChange || b.meterChange) {
+    writeBarChange(b.keyChange, b.newKey, b.meterChange, sp.meterNum, sp.meterDen);
+    sp.key = b.newKey;
   }
-  if (newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
-  // With "Ae" the systems of a page are spread over its height between these marks.
-  if (newSystem && cmds.eqMarks) {
+  if (b.newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
+  if (b.newSystem && cmds.eqMarks) {
     int onPage = sp.sysOnPage == 0 ? records.page[at(sp.ipage - 1)].nsystp : sp.sysOnPage;
     int pageSystems = sp.sysOnPage == 0 ? onPage : records.page[at(sp.ipage)].nsystp;
     writeEqMark(onPage == 1, onPage + 1 == pageSystems);
   }
+}
 
-  // The bar's music: its event list, spacing groups and beams, then its text.
-  assembleAndWriteBar(k);
-
-  // A user shift after the last note of a voice leaves its space after the bar.
+// A user shift after the last note of a voice leaves its space after the
+// bar; the system gets the width back.
+static void writeShiftAfterBar(int k) {
   double shift = 0;
   for (int iv = 1; iv <= setup.nv; ++iv)
     for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv) {
@@ -373,6 +409,17 @@ static void writeBar(int k) {
     writeUserShiftSpace(shift);
     sp.fixedSum -= shift;
   }
+}
+
+// One bar of the block, step by step in the order its text stands.
+static void writeBar(int k) {
+  BarStart b = countBar(k);
+  writeRoomAtBarLine(k, b);
+  if (b.newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
+  BarLineMarks marks = writeBarLineAndVoltas(k, b);
+  writeStartsAndChanges(k, b, marks);
+  assembleAndWriteBar(k);
+  writeShiftAfterBar(k);
 }
 
 void secondPass(bool final) {

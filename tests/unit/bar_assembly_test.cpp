@@ -12,6 +12,7 @@
 #include "bar/bar_assembly.h"
 #include "barassembly.h"
 #include "barclefs.h"
+#include "base/note_queries.h"
 #include "blockstate.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
@@ -132,8 +133,8 @@ TEST(BarAssembly, SimultaneousNotesFollowStaffThenVoiceOrder) {
   EXPECT_DOUBLE_EQ(barasm.xpos[3][2], 2 * s16);
   EXPECT_DOUBLE_EQ(barasm.xpos[2][4], 3 * s16);
   // A note finds its event through beamw::eventIndex.
-  EXPECT_EQ(bar::eventOf(3, 2), 7);
-  EXPECT_EQ(bar::eventOf(2, 4), 10);
+  EXPECT_EQ(base::eventOf(3, 2), 7);
+  EXPECT_EQ(base::eventOf(2, 4), 10);
 
   // The squeezed space function of the system sets the space per step.
   assembleBar(1, 0.5, 2.0);
@@ -325,7 +326,7 @@ TEST(BarAssembly, ForcedBeamStartingOnARestHandsOnItsAdjustments) {
   EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamHeightAdjust), 33);
   EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamSlopeAdjust), 28);
   EXPECT_EQ(base::getbits(notes.slurw[1][2], slurw::beamExtraLines), 2);
-  EXPECT_EQ(bar::eventOf(1, 2), 2);  // the event index beside them is kept
+  EXPECT_EQ(base::eventOf(1, 2), 2);  // the event index beside them is kept
 }
 
 TEST(BarAssembly, XtupletsGetABeamOfTheirOwn) {

@@ -13,6 +13,7 @@
 #include "bar/chords.h"
 #include "barassembly.h"
 #include "barclefs.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "blockstate.h"
 #include "base/bit_fields.h"
@@ -76,7 +77,7 @@ inline void assembleBar(int k, double slopeFactor = 6.0) {
 }
 
 inline int middleOf(int ivx, int ip) {
-  return tex::ncmid(barasm.staffOf[ivx], barasm.evtime[bar::eventOf(ivx, ip)]);
+  return tex::ncmid(barasm.staffOf[ivx], barasm.evtime[base::eventOf(ivx, ip)]);
 }
 
 // Where a voice stands in its beams while the bar is written.

@@ -238,7 +238,7 @@ TEST(BeamWriter, OrnamentLevelsOnTheBeamSide) {
   // there, and at least 5 over the middle line; the note is marked.
   readScore(oneStaff, "c8 d e f g4 g4 /");
   setbit(notes.ornw[1][2], ornw::marked);
-  setbit(notes.ornw[1][2], 2);
+  setbit(notes.ornw[1][2], ornw::trill);
   assembleBar(1);
   voiceText(1);
   ASSERT_EQ(beams.sideLevels[1], 1);

@@ -13,7 +13,7 @@
 #include "layout/bar_display.h"
 #include "layout/first_pass.h"
 #include "layout/records.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "layout/systems.h"
 #include "layout_fixture.h"
 
@@ -131,7 +131,7 @@ TEST(Distribution, ForcedLineBreakBoundsTheSegments) {
   freshPiece();
   setup.nsyst = 3;
   measureWholeNotes(9);
-  layout::addLineBreak(3, 2);  // bar 3 starts system 2
+  input::addLineBreak(3, 2);  // bar 3 starts system 2
   layout::decideLayout();
   EXPECT_EQ(run.sysbars[1], 2);
   EXPECT_EQ(run.sysbars[2], 3);
@@ -309,26 +309,26 @@ TEST(RefusalsDeathTest, ForcedBreaksThatLeaveEmptySystemsOrPages) {
   setup.nsyst = 3;
   setup.npages = 2;
   measureWholeNotes(3);
-  layout::addLineBreak(2, 3);  // systems 1 and 2 would share bar 1
+  input::addLineBreak(2, 3);  // systems 1 and 2 would share bar 1
   EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
               "Forced line break at system 3 does not fit the bars and systems of the piece.");
   freshPiece();
   setup.nsyst = 3;
   setup.npages = 3;
   measureWholeNotes(3);
-  layout::addPageBreak(2, 3);  // pages 1 and 2 would share system 1
+  input::addPageBreak(2, 3);  // pages 1 and 2 would share system 1
   EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
               "Forced page break at system 2 does not fit the systems and pages of the piece.");
 }
 
 TEST(RefusalsDeathTest, TableAddersCheckTheirBounds) {
   freshPiece();
-  EXPECT_EXIT((consoleToStderr(), layout::addFixwidth(601, 1.0)), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT((consoleToStderr(), input::addFixwidth(601, 1.0)), ::testing::ExitedWithCode(1),
               "at most 600");
   EXPECT_EXIT(
       {
         consoleToStderr();
-        for (int i = 2; i <= 127; ++i) layout::addLineBreak(i, i);
+        for (int i = 2; i <= 127; ++i) input::addLineBreak(i, i);
       },
       ::testing::ExitedWithCode(1), "Too many forced line breaks in this piece: ZUB allows at most 125.");
 }

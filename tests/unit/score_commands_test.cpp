@@ -379,10 +379,10 @@ TEST(ScoreCommands, BarSpaceFactorAndSwitches) {
   startSecondPass(text);
   readBlocks(1);
   EXPECT_DOUBLE_EQ(cmds.spaceFactor[2], 0.6);
-  EXPECT_TRUE(tex::bassMidUp);
+  EXPECT_TRUE(cmds.bassMidUp);
   EXPECT_FALSE(cmds.figuresRegistered);
   startSecondPass(text);
-  EXPECT_FALSE(tex::bassMidUp);
+  EXPECT_FALSE(cmds.bassMidUp);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 
 #include <string>
 
@@ -41,7 +41,7 @@ void startScoreLayoutAfterSetup(int nv, int isig) {
 
 void resetScoreLayoutBlock() { score.meterChange = false; }
 
-namespace layout {
+namespace input {
 
 using base::at;
 
@@ -92,4 +92,4 @@ void setSpacefac(int ib, double factor) {
   score.spacefac[at(ib)] = factor;
 }
 
-}  // namespace layout
+}  // namespace input
