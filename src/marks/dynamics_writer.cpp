@@ -144,8 +144,9 @@ Base baseLevel(int ivx, int ip, int middle, int ib) {
   // Under an xtuplet whose number (and bracket) stands below the notes, the
   // marks hang below those, wherever the bracket's slope takes it.
   if (ib > 0 && beams.tupletOn[v] && beams.tupletSide[v] == -1) {
-    int k = std::max(beams.tupletIndex[v], 1);
-    int drop = std::abs(static_cast<int>(std::lround(beams.slopeMedian[v] * beams.tupletOffset[v][at(k)])));
+    int k = beams.tupletIndex[v];
+    double offset = k >= 1 && k <= beams.tupletCount[v] ? beams.tupletOffset[v][at(k)] : 0.0;
+    int drop = std::abs(static_cast<int>(std::lround(beams.slopeMedian[v] * offset)));
     b.level = std::min(b.level, beams.tupletLevel[v] - 5 - drop);
   }
   return b;
