@@ -10,6 +10,7 @@
 struct HairpinState {
   PerVoice<int> hpinlevel;  // hpinlevel[ivx]: offset computed at the open hairpin's start
   PerVoice<int> hpinuser;   // hpinuser[ivx]: vertical offset the score gave at its start, 0 if none
+  PerVoice<int> hpinsys;    // hpinsys[ivx]: system of its start (1-based)
   int hpendlevel;           // offset computed at the most recent hairpin end
 };
 

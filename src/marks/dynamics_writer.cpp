@@ -18,6 +18,7 @@
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
+#include "secondpass.h"
 #include "setup.h"
 #include "slurtables.h"
 #include "tex/note_helpers.h"
@@ -29,6 +30,7 @@ HairpinState hairpins;
 void resetHairpinsPass() {
   hairpins.hpinlevel.fill(0);
   hairpins.hpinuser.fill(0);
+  hairpins.hpinsys.fill(0);
   hairpins.hpendlevel = 0;
 }
 
@@ -92,6 +94,13 @@ std::string hairpinNumber(int ivx) { return ivx <= 9 ? std::to_string(ivx) : "{"
 std::string shiftArg(double x) {
   if (std::fabs(x) < 0.001) return "0";
   return "{" + fmt::fixedReal(x, fmt::widthF1(x), 1) + "}";
+}
+
+// The staff separators that lead a note section from staff 1 to staff iv.
+std::string separatorsTo(int iv) {
+  std::string seps;
+  for (int k = 2; k <= iv; ++k) seps += at(k - 2) < setup.sepsymq.size() ? setup.sepsymq[at(k - 2)] : '&';
+  return seps;
 }
 
 int userLevel(std::uint32_t w) { return testbit(w, dynw::vGiven) ? static_cast<int>(getbits(w, dynw::vOffset)) - 64 : 0; }
@@ -205,6 +214,7 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     if (startsHairpin(c)) {
       hairpins.hpinlevel[v] = level;
       hairpins.hpinuser[v] = userLevel(w);
+      hairpins.hpinsys[v] = sp.isyst;
     } else if (endsHairpin(c)) {
       hairpins.hpendlevel = level;
       level = std::min(level, hairpins.hpinlevel[v]);
@@ -241,6 +251,15 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     }
     tex::addstr(text);
 
+    // An ordinary hairpin that started in an earlier system: its start
+    // becomes one that also draws the hairpin to the end of its own system,
+    // at this end's level, on this voice's staff.
+    if (endsHairpin(c) && ordinary && hairpins.hpinsys[v] != sp.isyst) {
+      std::string start = "\\hpstrt" + hairpinNumber(ivx);
+      std::string broken = std::string(c == 14 ? "\\hpcbrk" : "\\hpdbrk") + hairpinNumber(ivx) + fmt::texInt(level) +
+                           "{" + separatorsTo(barasm.staffOf[v]) + "}";
+      if (!fillback(start, broken) && run.texon) base::internalError("Problem finding the start of a hairpin in putdyn");
+    }
     // The postscript start written bars ago now gets its level: the lower
     // of its two ends, with the offset the score gave at the start.
     if (endsHairpin(c) && !ordinary) {
