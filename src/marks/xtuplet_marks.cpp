@@ -52,7 +52,8 @@ std::string twoDecimals(double x) { return fmt::fixedReal(x, 4, 2); }
 // is +1 above, -1 below; "nf" turns it round.  On the beam side of a beam
 // the number stands 8 levels plus one per beam line beyond the beam line at
 // its offset, half a head further from the stems (one more level from two
-// lines on); elsewhere 1 + 3 s0 - 11 b levels from the reference.
+// lines on); elsewhere at the reference - 1 + 3 s0 + 11 b.  The score's
+// shifts move it last.
 void xtupletNumber(std::string& text, int ivx, int ip, int ib, int m, bool write) {
   std::size_t v = at(ivx);
   int k = beams.tupletIndex[v];
