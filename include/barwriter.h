@@ -1,7 +1,8 @@
 // The bar writer's own state while it writes one bar: per voice which
-// extra-space requests it has written and the voice's whole-bar rest; for the bar the extra-space requests
-// themselves and the room a clef change takes before its note.  Everything
-// here lives for one bar.
+// extra-space requests it has written and the voice's whole-bar rest; for
+// the bar the extra-space requests themselves, the room a clef change takes
+// before its note, and what the bar asks of its system (handed to the
+// driver when the bar is written).  Everything here lives for one bar.
 #pragma once
 
 #include <array>

@@ -9,12 +9,14 @@
 #include "bar/bar_assembly.h"
 #include "bar/beam_groups.h"
 #include "bar/chords.h"
+#include "bar/figured_bass.h"
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
 #include "base/index.h"
 #include "base/note_queries.h"
 #include "beamstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -24,6 +26,7 @@
 #include "marks/beam_writer.h"
 #include "marks/dynamics_writer.h"
 #include "marks/single_notes.h"
+#include "marks/slur_writer.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -136,8 +139,7 @@ static const char* unsupportedNeed(int ivx, int ip) {
       if (testbit(notes.crdat[at(k)], crdat::dotShift)) return "shifted dots";
     }
   }
-  if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
-  if (testbit(sw, slurw::grace) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
+  if (testbit(sw, slurw::grace) || testbit(ow, ornw::graceSlurred) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
   if (testbit(ow, ornw::arpeggio)) return "arpeggios";
   if (testbit(ow, ornw::caesura)) return "caesuras and breath marks";
   if (testbit(ow, ornw::segno)) return "segno signs";
@@ -489,11 +491,11 @@ static void writeStemLength(int ivx, int ip) {
 // beam start, a chord's stems, slurs and grace notes, an ornament slur,
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
-// grace notes after it.  Bars that need the writers zub does not have yet
-// (user shifts, figures, arpeggios, slurs, grace notes, caesuras,
-// ornaments, shifted dots) are refused before they get here, so those
-// steps write nothing yet.  A rest's dynamics come before its beam start,
-// which may write the rest itself.
+// grace notes after it; after the group, the figures still due before its
+// end.  Bars that need the writers zub does not have yet (user shifts,
+// arpeggios, grace notes, caesuras, ornaments, shifted dots) are refused
+// before they get here, so those steps write nothing yet.  A rest's
+// dynamics come before its beam start, which may write the rest itself.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -504,10 +506,13 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     int ip = eventNote(j);
     std::uint32_t sw = slurw(ivx, ip);
     while (t + tol < barasm.evtime[at(j)]) {
+      figuresBefore(t, step);
       tex::addstr("\\sk");
       t += step;
     }
+    figuresBefore(t, step);
     writeAsks(ivx, g, t);
+    figureAtNote(t);
     if (clefGroup && testbit(sw, slurw::clefChange)) {
       double off = barwr.clefSpace[at(iv)];
       if (off > 0) tex::addstr("\\off{-" + offPoints(off) + "pt}");
@@ -548,6 +553,12 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     bool chord = isChord(ivx, ip);
     if (chord) prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
+    // Slurs and ties after the chord's stem pass, before its notes; the
+    // level the writer returns is what ornaments above the note must clear.
+    if (testbit(sw, slurw::slurMark)) {
+      char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
+      marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], side, barasm.evdur[at(j)]});
+    }
     if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
@@ -589,6 +600,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       continue;
     } else {
       text = marks::writenote(ivx, ip, middle, voices, setup.nv);
+      if (ivx == 1 && !isRest(ivx, ip)) lowerFiguresForNote(ip, middle, stemOf(ivx, ip));
     }
     if (!text.empty()) {
       if (testbit(bw, beamw::headLeft)) text = "\\loff{" + text + "}";
@@ -597,6 +609,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     t += step;
   }
+  figuresAfterGroup(barasm.evtime[at(barasm.grplast[at(g)])] + step, t, step);
 }
 
 // Room after a voice's last note before the bar line, in note-head widths:
@@ -699,6 +712,7 @@ BarRequests makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
   resetBeamWriterBar();
   tex::lastOctave = 0;
+  figs.nextfig = 1;
   refuseUnsupported();
   for (int g = 1; g <= barasm.ngrp; ++g) {
     sp.barEndFlag = false;
@@ -714,6 +728,7 @@ BarRequests makeabar(const BarWriteFrame& f) {
         int ivx = notes.ivmx[at(iv)][at(k)];
         if (k == 2) tex::addstr("\\nextvoice");
         else if (iv > 1) tex::addstr(separatorBefore(iv));
+        startFigureVoice(ivx);
         writeVoice(g, ivx, clefGroup);
       }
     }

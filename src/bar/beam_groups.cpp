@@ -81,8 +81,8 @@ static void xtupletMultiplicity(int ivx, int xs, int xe) {
   }
 }
 
-// Multiplicity of each note of a beam: a given one ("[m", slurw bits
-// 22-24), else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
+// Multiplicity of each note of a beam: a given one ("[m", slurw::beamMult),
+// else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
 // xtuplet the rule above.
 static void multiplicities(int ivx, int i1, int i2) {
   std::size_t v = at(ivx);
@@ -181,6 +181,7 @@ static void warnTiming() {
   if (!run.texon) return;
   base::consoleRaw("");
   base::msgout("Timing problem w/ forced beams");
+  base::editorReport(0, 0, "warning", "Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,

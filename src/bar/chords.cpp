@@ -27,8 +27,6 @@ using base::setbit;
 using base::setbits;
 using base::testbit;
 
-ChordNoteLinks chordLinks{nullptr, nullptr, nullptr, nullptr};
-
 using base::at;
 static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
 static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
@@ -231,6 +229,7 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         } else {
           base::msgout("");
           base::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          base::editorReport(0, 0, "warning", "auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);
@@ -441,21 +440,15 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
   int iv = barasm.staffOf[at(ivx)];
   bool dottedMain = !isPowerOfTwo(duration) || testbit(mainRest, restw::xtupletDot);
   bool movesDots = cmds.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
-  int midiNotes = 0;
   for (int k = first; k <= last; ++k) {
     int level = chordHeadLevel(ivx, ip, k);
-    // Dots on a line of a two-voice staff's upper voice move out of the other voice's way.
-    if (movesDots && (level - middleLine) % 2 == 0) {
-      if (!testbit(crdat(k), crdat::dotShift)) {
-        if (chordLinks.dot) chordLinks.dot(ivx, ip, k, level, -2.0, 0.0);
-      } else {
-        setbits(crdacc(k), crdacc::dotX, getbits(crdacc(k), crdacc::dotX) - 20);
-      }
-    }
-    if (testbit(crdat(k), crdat::dotShift) && chordLinks.dot)
-      chordLinks.dot(ivx, ip, k, level, (getbits(crdacc(k), crdacc::dotX) - 64) * 0.1, (getbits(crdacc(k), crdacc::dotY) - 64) * 0.1);
-    if (notes.crdorn[at(k)] != 0 && chordLinks.ornaments) chordLinks.ornaments(ivx, ip, k, level);
-    if (testbit(crdat(k), crdat::arpeggio) && chordLinks.arpeggio) chordLinks.arpeggio(ivx, ip, k, level);
+    // Dots on a line of a two-voice staff's upper voice move out of the
+    // other voice's way: by 2 head widths left, or 2 more than a shift given.
+    // Here the dot writer writes a moved dot (crdacc::dotX and dotY in
+    // tenths + 64), the ornament writer the chord note's ornaments (crdorn)
+    // and the arpeggio writer an arpeggio ending at it (crdat::arpeggio).
+    if (movesDots && (level - middleLine) % 2 == 0 && testbit(crdat(k), crdat::dotShift))
+      setbits(crdacc(k), crdacc::dotX, getbits(crdacc(k), crdacc::dotX) - 20);
 
     std::string text;
     if (testbit(crdat(k), crdat::hasAccidental) && !testbit(crdat(k), crdat::accidentalHidden)) {
@@ -472,14 +465,7 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
     if (pitch.size() == 1) text += ' ';
     text += pitch;
     tex::addstr(text);
-
-    if (chordLinks.midiNote) {
-      if (++midiNotes > 20) {
-        base::msgout("");
-        base::internalError("21 chord notes is too many for midi processor");
-      }
-      chordLinks.midiNote(ivx, ip, k, level);
-    }
+    // Here the MIDI collector takes the chord note (at most 20 per chord).
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/fixed_format.h"
+#include "runstate.h"
 
 namespace base {
 
@@ -104,6 +105,7 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
   logRaw(uline);
 
   writeErrorFile(linenum);
+  editorReport(linenum, column, "error", shown);
 }
 
 void errstop() {
@@ -125,6 +127,25 @@ void writeErrorFile(int linenum) {
   std::fputs(text.c_str(), f);
   std::fputc('\n', f);
   std::fclose(f);
+}
+
+std::string editorLine(std::string_view file, int line, int column, std::string_view kind,
+                       std::string_view message) {
+  std::string text(file);
+  if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column < 1 ? 1 : column);
+  text += ": ";
+  text += kind;
+  text += ": ";
+  text += trimRight(message);
+  return text;
+}
+
+void editorReport(int line, int column, std::string_view kind, std::string_view message) {
+  // The console is written first, so that where both outputs meet (a
+  // terminal) the editor line stands after the report it repeats.
+  std::fflush(stdout);
+  std::string text = editorLine(run.inputName, line, column, kind, message) + "\n";
+  std::fputs(text.c_str(), stderr);
 }
 
 }  // namespace base

@@ -35,4 +35,13 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
 // Creates or replaces zubaerr.dat with one line: linenum in 6 columns.
 void writeErrorFile(int linenum);
 
+// The form compilers give their messages in, which editors jump to:
+// "file:line:column: kind: message", or "file: kind: message" when the
+// message has no place in the input (line 0).
+std::string editorLine(std::string_view file, int line, int column, std::string_view kind,
+                       std::string_view message);
+// Writes the editor form of an error or warning about the input file
+// (run.inputName) to standard error, after what the console has so far.
+void editorReport(int line, int column, std::string_view kind, std::string_view message);
+
 }  // namespace base

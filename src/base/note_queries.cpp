@@ -9,7 +9,7 @@
 
 namespace base {
 
-static bool inBar(int ivx, int ip) {
+bool inBar(int ivx, int ip) {
   return ivx >= 1 && ivx <= limits::maxVoices && ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice;
 }
 static std::uint32_t wordOf(const VoiceNotes<std::uint32_t>& table, int ivx, int ip) {

@@ -8,6 +8,11 @@
 
 namespace base {
 
+// Whether note ip of voice ivx lies within the notes the bar's writers may
+// read: from the block's first note to the voice's last note in the bar.
+// reads: barasm.lastNote
+bool inBar(int ivx, int ip);
+
 // The packed words of note ip of voice ivx.  A writer looking at a
 // neighbour may go one or two past the voice's last note in the bar (or
 // before its first note of the block): such a note reads 0 in every word.

@@ -11,6 +11,7 @@
 #include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
+#include "input/midi_symbols.h"
 #include "input/numbers.h"
 #include "input/score_commands.h"
 #include "tex/tex_output.h"
@@ -36,7 +37,7 @@ struct BreakRead {
   int number = 0;         // "+" n
   bool hasIndent = false; // "i" x
   double indent = 0.0;
-  bool restartBars = false;  // "c"
+  bool continueBars = false; // "c"
   int names = -1;            // "r" +/-, and "n": 1 on, 0 off
   int newNoinst = 0;         // "n" k
   std::array<int, limits::maxStaves + 1> inst{};  // the k instruments
@@ -47,6 +48,7 @@ struct BreakRead {
 // systems; the musician is asked whether to go on.
 static void askAboutLineBreak(int n) {
   base::msgout("WARNING! You forced a line break at line " + std::to_string(n) + " but npage = 0.  Continue?");
+  inputWarning("You forced a line break at line " + std::to_string(n) + " but npage = 0.");
   std::fflush(stdout);
   std::string answer;
   if (!std::getline(std::cin, answer) || answer.empty() || (answer[0] != 'y' && answer[0] != 'Y'))
@@ -97,7 +99,7 @@ static void readMovementOptions(BreakRead& b) {
         b.hasIndent = true;
         c = stop;
         continue;
-      case 'c': b.restartBars = true; break;
+      case 'c': b.continueBars = true; break;
       case 'r': {
         char s = nextChar();
         if (s != '+' && s != '-') inputError(in.iccount, "Must have \"+\" or \"-\" after \"r\" as movement break option!");
@@ -124,6 +126,7 @@ static char clefCode(char c) {
 // The final pass writes the new instruments into the TeX text at once.
 static void takeNewInstruments(const BreakRead& b) {
   int oldNv = setup.nv;
+  takeMovementInstruments(b.newNoinst, b.inst);
   setup.noinst = b.newNoinst;
   setup.nsperi.fill(0);
   for (std::string& name : setup.inameq) name.clear();
@@ -198,7 +201,7 @@ void cmd::readLineBreak() {
   if (b.movement) {
     if (!b.hasIndent) b.indent = cmds.lastIndent;
     cmds.lastIndent = b.indent;
-    cmds.movement = MovementRequest{true, b.number, b.indent, b.restartBars, b.names, b.newNoinst, b.inst};
+    cmds.movement = MovementRequest{true, b.number, b.indent, b.continueBars, b.names, b.newNoinst, b.inst};
     if (b.newNoinst > 0) takeNewInstruments(b);
   }
   if (run.pass == 1) {

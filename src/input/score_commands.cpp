@@ -28,8 +28,6 @@ ScoreCommands cmds;
 void resetScoreCommandsPass() {
   cmds.key = 0;
   cmds.keyOffset = 0;
-  cmds.meterPending = false;
-  cmds.endSymbol = 'E';
   cmds.movement = MovementRequest{false, 0, 0.0, false, -1, 0, {}};
   cmds.lastIndent = 0.0;
   cmds.nvolta = 0;
@@ -38,7 +36,7 @@ void resetScoreCommandsPass() {
   cmds.title.clear();
   cmds.composer.clear();
   cmds.titlesPending = false;
-  cmds.titlePosition = 16;
+  cmds.titleShift = 0;
   cmds.headerText.clear();
   cmds.headerOffset = 0;
   cmds.headerPending = false;
@@ -206,8 +204,6 @@ static void readMeterChange() {
   setup.mtrdenp = denp;
   setup.lenbar = num * unit;
   cmds.meterChanged = true;
-  cmds.meterPending = true;
-  if (run.pass == 1) score.meterChange = true;
 }
 
 // ---- Key change and transposition "K" ------------------------------------
@@ -367,6 +363,7 @@ static void warnSecondVolta() {
   base::consoleOut("There is more than one volta in this input block.!");
   base::msgout("This may work in a score, but WILL NOT work in parts.");
   base::msgout("Safest to have only 1 volta per block, at the start of the block");
+  inputWarning("There is more than one volta in this input block.!");
 }
 
 // "V" text: a volta starts at voice 1's next note.  A leading "b" or "x"

@@ -27,10 +27,8 @@ void resetScoreLayoutPass() {
   score.nkeys = 1;
   score.fixwidth.fill(0.0);
   score.spacefac.fill(-1.0);
-  score.meterChange = false;
   score.titleFlags = 0;
   score.pageHeader = false;
-  score.figbass = 0;
   score.postscript = false;
 }
 
@@ -39,7 +37,6 @@ void startScoreLayoutAfterSetup(int nv, int isig) {
   score.keychange[1] = KeyChange{1, isig, false};
 }
 
-void resetScoreLayoutBlock() { score.meterChange = false; }
 
 namespace input {
 

@@ -80,7 +80,7 @@ void takeBlock(const BlockBars& bb) {
   for (int k = 1; k <= bb.nbars; ++k) {
     if (spacing.ibarcnt == limits::maxBars) input::refuseTooManyBars();
     int ib = ++spacing.ibarcnt;
-    spacing.meterbar[at(ib)] = score.meterChange && k == 1;
+    spacing.meterbar[at(ib)] = cmds.meterChanged && k == 1;
     // A meter of two-digit numbers (12/8) is wider by about a digit's width.
     if (ib == 1 || spacing.meterbar[at(ib)])
       spacing.meterwidth[at(ib)] = setup.mtrnump >= 10 || setup.mtrdenp >= 10 ? 0.37 : 0.0;
@@ -143,7 +143,7 @@ void decideLayout() {
   nsyst = score.pagebreak[at(score.npagebreak + 1)].system - 1;
   layoutSystems(nsyst, run.decidebars);
   run.nsyst = nsyst;
-  records.figbass = score.figbass;
+  records.figbass = figs.figbass;
 }
 
 void endPass() {
@@ -164,12 +164,9 @@ void firstPass() {
   input::readSetup();
   afterSetup();
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     takeBlock(blockBars());
   }
-  // Figures of voice 1 are written below the lowest staff, which takes room on every page.
-  score.figbass = figs.figbass;
   decideLayout();
   endPass();
 }

@@ -22,8 +22,8 @@ struct BlockBars {
 // the start: messages, error file, display, every record reset.
 // reads: run; writes: run.pass, zubaerr.dat, display, the input cursor, setup, blk, spacing, score, records
 void beginPass();
-// Right after the setup: its checks, barspace, headwidth, display offset.
-// reads: setup, run; writes: score, spacing.headwidth, blk.ibaroff
+// Right after the setup: its checks, barspace, display offset.
+// reads: setup, run; writes: score, blk.ibaroff
 void afterSetup();
 // One block in the note store: count, show and measure its bars.
 // reads: notes, setup, score, run.optimize; writes: spacing, blk.ibaroff, display

@@ -296,16 +296,19 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
     key = kc.key;
   }
   if (last) f += 4.5 / ms;
-  // The opening time signature: the installed MusiXTeX sets it in 0.84
-  // musicsize (0.72 left every first system some 2 points too wide).
-  if (first) f += 0.84;
-  // A meter change at the system's first bar is set after its clefs in
-  // 0.84 musicsize, as the opening meter; the system before it then ends
-  // with the new meter as a warning, in as much again.
-  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += 0.84 + spacing.meterwidth[at(ib2 + 1)];
+  // The installed MusiXTeX gives a time signature the same room wherever it
+  // stands, the opening one, a change inside a system or at its start, and
+  // the warning at the end of the system before: 17.77 points at the normal
+  // music size, 15.82 at the small one.  (Counting 0.72 musicsize left
+  // systems with a meter change inside them several points too wide.)
+  const double meter = ms == 20 ? 0.89 : 0.99;
+  if (first) f += meter;
+  // A meter change at the system's first bar is set after its clefs; the
+  // system before it then ends with the new meter as a warning.
+  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += meter + spacing.meterwidth[at(ib2 + 1)];
   if (first) f += spacing.meterwidth[at(ib1)];
   for (int ib = ib1; ib <= ib2; ++ib) {
-    if (spacing.meterbar[at(ib)]) f += (ib == ib1 ? 0.84 : 0.72) + spacing.meterwidth[at(ib)];
+    if (spacing.meterbar[at(ib)]) f += meter + spacing.meterwidth[at(ib)];
     f += score.fixwidth[at(ib)] / ms;
   }
   SystemLine line{width, setup.musicsize, bs, nb, f, 0.0, 0.0, x};
@@ -353,6 +356,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       base::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       base::logRaw("");
       base::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
+      base::editorReport(0, 0, "warning", "In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       out.eonk = 0.9;
     }
     out.spacemul = std::pow(spacefn(tmax), out.eonk);

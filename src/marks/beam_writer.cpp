@@ -12,6 +12,8 @@
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "figures.h"
+#include "layoutrecords.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -67,19 +69,16 @@ using base::getbits;
 using base::setbit;
 using base::testbit;
 
-BeamLinks beamLinks{nullptr, nullptr};
-
 using base::at;
 
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
 // bar, where everything reads 0.
-static bool readable(int ivx, int ip) { return ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice; }
 using base::accw;
 using base::beamw;
 using base::restw;
 using base::slurw;
-static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
+static int mult(int ivx, int ip) { return base::inBar(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
@@ -384,10 +383,11 @@ static void beamSideLevels(int ivx, int ib) {
   }
 }
 
-// Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures.
+// Figures under voice 1 drop below its beamed notes that carry them: the
+// lowest of their heads (stems up) or of the beam-side ends of their stems.
+// The drop of the system being written is the largest any note asks for.
 static void figureDrop(int ivx, int ib) {
-  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || staffOf(ivx) != 1) return;
+  if (!figs.figFlag || ivx != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);
@@ -395,14 +395,15 @@ static void figureDrop(int ivx, int ib) {
   bool any = false;
   for (int k = 1; k <= beams.nBeamNotes[v]; ++k) {
     int ip = beams.beamNoteIp[v][at(k)];
-    if (!beamLinks.hasFigure(ip)) continue;
+    if (!figs.hasFig[at(ip)]) continue;
     any = true;
     double line = beams.beamHeight[v] + beams.beamSlope[v] * beams.beamNoteX[v][at(k)] / sp.slopeFactor;
     lowest = std::min(lowest, side == 'u' ? static_cast<double>(nolev(ivx, ip)) : line - 6.0 - 1.2 * (m1 - 1));
   }
   if (!any) return;
   int mid1 = tex::ncmid(1, timeOf(ivx, barasm.beamfirst[v][at(ib)]));
-  beamLinks.lowerFigures(static_cast<int>(mid1 - 4 - lowest + 5.01));
+  int& drop = figs.figdrop[at(std::clamp(sp.isyst, 0, limits::maxSystems))];
+  drop = std::max(drop, static_cast<int>(mid1 - 4 - lowest + 5.01));
 }
 
 // A group that starts with a rest: the rest is written plain, with the

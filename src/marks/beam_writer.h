@@ -34,17 +34,6 @@
 
 namespace marks {
 
-// What the beam writers hand to the figure writer; a null entry does nothing.
-struct BeamLinks {
-  // Figured bass: while figures are written, whether note ip of voice 1
-  // carries a figure, and the drop the figures of the current system need
-  // below an "l" beam (the figure writer keeps the larger of its own).
-  bool (*hasFigure)(int ip);
-  void (*lowerFigures)(int drop);
-};
-
-extern BeamLinks beamLinks;
-
 // The beam macro: a backslash, kind ('i' initiate, 't' terminate, 'n' set
 // the multiplicity, 'r' a partial level ending here), n times "b", the
 // direction ('u' or 'l') and the beam number (voice mod 12).  More than

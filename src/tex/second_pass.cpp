@@ -7,11 +7,14 @@
 
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
+#include "bar/figured_bass.h"
+#include "bar/tie_continuation.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "figures.h"
 #include "hairpins.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
@@ -27,6 +30,7 @@
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
+#include "midi/midi_score.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -34,10 +38,14 @@
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
+#include "slurtables.h"
+#include "slurwriter.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
+#include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
+#include "tex/titles.h"
 #include "texout.h"
 
 SecondPass sp;
@@ -71,14 +79,12 @@ void resetSecondPassPass() {
   sp.grpstep = 0.0;
   sp.grpsqz = 1.0;
   sp.endSymbol = 'E';
-  sp.movement = MovementBreakRequest{false, 0, 0.0, false};
-  sp.meterChangePending = false;
   sp.key = 0;
   sp.meterNum = 0;
   sp.meterDen = 0;
   sp.clefs.clear();
   sp.rbase = 3;
-  sp.topslurlevel = 0;
+  sp.tiePending = false;
   sp.voltaOpen = false;
   sp.nvolta = 0;
   sp.largeInForce = false;
@@ -100,7 +106,6 @@ static double squeezedSpace(double t) { return t > 0 ? bar::squeezedSpace(t, sp.
 
 static void deriveBeatGrouping() {
   sp.beats = bar::beatGrouping(setup.mtrnum, setup.mtrden);
-  sp.meterChangePending = false;
 }
 
 // Closing a system: the elemskip it really got is what its line leaves for
@@ -116,12 +121,14 @@ static void closeSystem() {
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
-    if (run.texon && !run.optimize)
-      base::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    if (run.texon && !run.optimize) {
+      std::string text = "System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.";
+      base::msgout("WARNING: " + text);
+      base::editorReport(0, 0, "warning", text);
+    }
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
-  texout.systemSkips.push_back(fill);
   for (const AskRequest& a : sp.sysAsk) {
     double v = a.space / fill - std::fabs(a.room);
     if (a.room > 0 && v < 0) v = 0;
@@ -143,12 +150,31 @@ static bool keyChangeAt(int ip, int& key) {
 }
 
 
+// The level at which the open upward slur of the top staff's last voice
+// ends, when its closing mark has been read already; 0 otherwise.
+static int topSlurEndLevel() {
+  int top = setup.nv;
+  int second = notes.nvmx[at(top)] == 2 ? 1 : 0;
+  for (int k = 1; k <= slurs.nslur; ++k) {
+    std::uint32_t tag = slurs.slurtag[at(k)];
+    if (base::testbit(tag, slurtag::opens) || base::getbits(tag, slurtag::staff) != top ||
+        base::getbits(tag, slurtag::voiceInStaff) != second || base::getbits(tag, slurtag::id) != slurwr.topslurid)
+      continue;
+    return base::getbits(slurs.slurpos[at(k)], slurpos::level);
+  }
+  return 0;
+}
+
 // System start, from the second system on: the break macros with the change
 // forms the bar needs, then the system's own numbers.
 static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
+  // Ties still open end with the old system (postscript slurs with "l").
+  sp.tiePending = false;
+  if (bar::tiesCrossBreak()) bar::continueTies(sp.tiePending);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
+  bar::startFigureSystem(sp.isyst);
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;
@@ -162,14 +188,16 @@ static void startSystem(int k) {
     // The bar number goes up over an upward slur of the top staff that runs
     // through the break (the slur writer keeps topslurlevel), and back after.
     int raise = 0;
-    if (sp.topslurlevel >= 1)
-      raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    if (slurwr.topslurlevel >= 1) {
+      if (needsTopSlurLookup(sp.ibarcnt - sp.ibaroff, slurwr.topslurlevel, std::abs(sp.key)))
+        slurwr.topslurlevel = std::max(slurwr.topslurlevel, topSlurEndLevel());
+      raise = writeBarNumberRaise(slurwr.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    }
     bool movementWritten = false;
-    if (sp.movement.pending) {
+    if (cmds.movement.pending) {
       int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
                                  sp.endSymbol);
-      MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
-      writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
+      writeMovementBreak(cmds.movement, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
       movementWritten = true;
       if (keyChange) keyChange = false;  // the movement break wrote the new key
     }
@@ -179,8 +207,8 @@ static void startSystem(int k) {
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
     sp.largeInForce = writeSystemBreak(c, pc);
     if (raise >= 1) writeRaiseReset(sp.rbase);
-    if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
-    sp.movement.pending = false;
+    if (movementWritten && cmds.movement.continueBars) writeLine("\\startbarno1");
+    cmds.movement.pending = false;
     sp.key = newKey;
   }
   // The first bar of the next system, and the page count.
@@ -190,7 +218,9 @@ static void startSystem(int k) {
     sp.sysOnPage = 0;
     ++sp.ipage;
   }
-  sp.topslurlevel = 0;
+  slurwr.topslurlevel = 0;
+  // The ties ended above start again in the new system.
+  if (sp.tiePending) bar::continueTies(sp.tiePending);
 }
 
 // Staff iv's first voice changes its clef at the first note of bar k.
@@ -206,7 +236,7 @@ static void writeClefChanges(int k) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
-    if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
+    if (!cmds.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
     sp.clefs[at(iv - 1)] = input::clefLetterOf(base::getbits(w, slurw::clefNumber));
     base::clearbit(w, slurw::clefChange);
     wsclef(iv, sp.clefs);
@@ -276,6 +306,7 @@ struct BarStart {
   bool keyChange;    // a key change at a bar line inside a system
   bool keyAtStart;   // a key change at the bar line that starts a system
   bool meterChange;  // a meter change at a bar line inside a system
+  int shown;         // the bar's number as printed
 };
 
 // Counting the bar: its number is written and shown, and a multibar rest
@@ -287,6 +318,7 @@ static BarStart countBar(int k) {
   b.newSystem = sp.ibarcnt == sp.nextSystemBar;
   b.newPage = b.newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
   int shown = sp.ibarcnt - sp.ibaroff;
+  b.shown = shown;
   writeBarCount(shown);
 
   b.multibar = blk.mrest > 0 && k == blk.mrestBar;
@@ -325,7 +357,7 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
     for (int iv = 1; iv <= setup.nv; ++iv)
       if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
   double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
-  if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+  if (!followsMultibar && !cmds.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
     writeLine("\\xardspace{    pt}%");
     HardSpace h{};
     if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
@@ -346,11 +378,11 @@ static void writeRoomAtBarLine(int k, const BarStart& b) {
 // form draws its own.
 static BarLineMarks writeBarLineAndVoltas(int k, const BarStart& b) {
   BarLineMarks marks = barLineMarks(b.ip1);
-  if (k == 1 && !sp.movement.pending) {
+  if (k == 1 && !cmds.movement.pending) {
     addEndSymbol(sp.endSymbol, marks);
     sp.endSymbol = 'E';
   }
-  sp.fixedSum += writeBarLine(marks, b.newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+  sp.fixedSum += writeBarLine(marks, b.newSystem, cmds.movement.pending, records.headwidth, sp.endSymbol);
 
   std::uint32_t w = notes.slurw[1][at(b.ip1)];
   if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
@@ -413,12 +445,23 @@ static void writeShiftAfterBar(int k) {
 
 // One bar of the block, step by step in the order its text stands.
 static void writeBar(int k) {
+  // The figures of the bar just written leave the list.
+  if (k > 1) bar::alignFiguresToBar(blk.block == 1 && k == 2 && setup.lenbar0 > 0 ? setup.lenbar0 : setup.lenbar);
   BarStart b = countBar(k);
   writeRoomAtBarLine(k, b);
   if (b.newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
   BarLineMarks marks = writeBarLineAndVoltas(k, b);
+  bool pageStart = b.newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
+  int page = sp.ipage;
   writeStartsAndChanges(k, b, marks);
+  // Page numbers count from the page where the block of their "P" starts.
+  if (k == 1) writePageNumbers();
+  // A title block or a header waiting for its page stands above the page's first bar.
+  if (pageStart && titlesOrHeaderPending())
+    writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
   assembleAndWriteBar(k);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, b.multibar ? blk.mrest : 0, b.shown, pickup});
   writeShiftAfterBar(k);
 }
 
@@ -438,6 +481,7 @@ void secondPass(bool final) {
   resetSecondPassPass();
   resetBarDisplayPass();
   resetBeamWriterPass();
+  resetSlurWriterPass();
   resetHairpinsPass();
 
   input::readSetup();
@@ -467,20 +511,22 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
+  // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
+  figs.figFlag = records.figbass == 1;
+  bar::startFigureDrops(setup.musicsize);
+  midi::startPass(records.key1);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
   for (;;) {
-    resetScoreLayoutBlock();
+    midi::beforeBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
+    midi::takeBlock();
     if (cmds.meterChanged) {
       sp.meterNum = setup.mtrnump;
       sp.meterDen = setup.mtrdenp;
-    }
-    if (cmds.movement.pending) {
-      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
-      cmds.movement.pending = false;
     }
     sp.largeAllowed = cmds.largeFormAllowed;
     for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
@@ -491,6 +537,7 @@ void secondPass(bool final) {
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  bar::endFigureDrops(sp.isyst);
   writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {

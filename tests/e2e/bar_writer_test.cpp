@@ -174,7 +174,10 @@ TEST(BarWriter, ShiftedHeadsAndShortStems) {
   for (const Case& c : {Case{"c44e d e f /\n", "\\pnotes{2.83}\\loff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44r d e f /\n", "\\pnotes{2.83}\\roff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44S2 d e f /\n",
-                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"}}) {
+                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"},
+                        // The shortest stem of a chord: its chord note is not dotted, its main note not moved.
+                        Case{"c44S4 zf d e f /\n",
+                             "\\pnotes{2.83}\\zq f\\stemlength{1.99}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f%"}}) {
     auto tex = texOf(oneStaffScore(c.body));
     auto bar = barText(tex, 1);
     ASSERT_FALSE(bar.empty()) << c.body;
@@ -189,7 +192,7 @@ TEST(BarWriter, BarsNeedingUnbuiltWritersAreRefused) {
     const char* body;
     const char* what;
   };
-  for (const Case& c : {Case{"c44 d e f | c44 s d e s f /\n", "slurs and ties yet (bar 2)"},
+  for (const Case& c : {Case{"c44 d e f | c44 d Ga e f /\n", "grace notes yet (bar 2)"},
                         Case{"c44 oT d e f /\n", "ornaments yet (bar 1)"}}) {
     ZubRun r = runScore(oneStaffScore(c.body));
     EXPECT_EQ(r.status, 1) << c.body;

@@ -162,7 +162,8 @@ TEST(MarkMessages, GraceGroupsFiguresAndShifts) {
 }
 
 // The lists have fixed room; the mark past it stops the run with a message
-// (the slur records are kept by the second pass only, across blocks).
+// (the slur records are kept by the second pass only, from their block
+// until their slur is written).
 TEST(MarkMessages, FullListsStop) {
   std::string trills, figures, slurs;
   for (int line = 0; line < 2; ++line) {
@@ -173,7 +174,12 @@ TEST(MarkMessages, FullListsStop) {
     for (int n = 0; n < 16; ++n) figures += "c1 6 ";
     figures += "\n";
   }
-  for (int block = 0; block < 26; ++block) slurs += "c8 s d s e s f s g s a s b s c s /\n";
+  // One block holds every mark it reads until its bars are written: two
+  // voices of 15 bars with a mark on every eighth overfill the slur table.
+  for (int voice = 0; voice < 2; ++voice) {
+    for (int bar = 0; bar < 15; ++bar) slurs += "c8 s d s e s f s g s a s b s c s\n";
+    slurs += voice == 0 ? "//\n" : "/\n";
+  }
   struct FullCase {
     std::string body;
     std::string message;
@@ -182,8 +188,8 @@ TEST(MarkMessages, FullListsStop) {
   const FullCase cases[] = {
       {trills + "/\n", "Too many trills in one input block (limit is 18)!", ""},
       {figures + "/\n", "Too many figures in one input block (limit is 74)!", ""},
-      // Slurs are read in both passes; the bar writer refuses them until they can be drawn.
-      {slurs, "Sorry, ZUB cannot typeset slurs and ties yet (bar 1)!", " Done with first pass"},
+      // Slur marks are kept by the second pass only.
+      {slurs, "Too many slur and tie marks waiting to be written", " Done with first pass"},
   };
   for (const FullCase& c : cases) {
     ZubRun r = runJob(oneStaffScore(c.body));

@@ -20,6 +20,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -37,14 +38,7 @@ const char* twoStaves = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 
 // Reads a one-block score in the final second pass.
 void readScore(const std::string& setupLines, const std::string& body) {
-  resetRunState();
-  loadInput(setupLines + body);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
+  startSecondPass(setupLines + body);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
 }
 
@@ -136,10 +130,11 @@ TEST(BarAssembly, SimultaneousNotesFollowStaffThenVoiceOrder) {
   EXPECT_EQ(base::eventOf(3, 2), 7);
   EXPECT_EQ(base::eventOf(2, 4), 10);
 
-  // The squeezed space function of the system sets the space per step.
+  // The squeezed space function of the system sets the space per step: with
+  // eonk 0.5 and spacemul 2 a quarter gets 2 x 2.828427^0.5 = 3.363586.
   assembleBar(1, 0.5, 2.0);
-  EXPECT_NEAR(bar::groupSpace(1), 2.0 * std::sqrt(s16), 1e-12);
-  EXPECT_NEAR(barasm.xpos[1][4], 3 * 2.0 * std::sqrt(s16), 1e-12);
+  EXPECT_NEAR(bar::groupSpace(1), 3.363586, 1e-6);
+  EXPECT_NEAR(barasm.xpos[1][4], 3 * 3.363586, 3e-6);
 }
 
 struct GroupCase {

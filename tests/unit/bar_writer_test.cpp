@@ -19,6 +19,7 @@
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -31,14 +32,7 @@ namespace {
 
 // Reads a one-block score as the final second pass does.
 void readScore(const std::string& score) {
-  resetRunState();
-  loadInput(score);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  resetSecondPassPass();
-  input::readSetup();
+  startSecondPass(score);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
   records.headwidth = 6.0;
   records.barspace = 1.0;

@@ -6,8 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "secondpass.h"
 #include "tex/assemble.h"
 #include "tex_lines.h"
+
+// The final pass's output started, and no system closed yet.
+static void startAssembly() {
+  startTexOutput();
+  resetSecondPassPass();
+}
 
 static std::string tempDir() {
   char tmpl[] = "/tmp/zub-assemble-XXXXXX";
@@ -34,7 +41,7 @@ static const std::vector<std::string> kFrame = {
     "\\input musixmad"};
 
 TEST(Assemble, CopyOrderAndFilledValues) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   for (const char* line : {"\\readmod{job}", "\\startmuflex\\startpiece\\addspace\\afterruleskip%",
                            "\\xardspace{    pt}%", "\\pnotes{1.41}\\ask     \\qu c\\ask     \\qu d\\en%   ",
@@ -44,7 +51,8 @@ TEST(Assemble, CopyOrderAndFilledValues) {
   texout.needPoi = true;
   texout.needBbm = true;
   texout.extraPreamble = {"\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%", "\\fi}%"};
-  texout.systemSkips = {9.87654};
+  sp.isyst = 1;
+  sp.sysfill[1] = 9.87654;
   texout.hardspaces = {7.3, 12.34};
   texout.askValues = {0.5, -0.54};
   texout.afterReadmod = {"\\def\\mod{1}"};
@@ -85,7 +93,7 @@ TEST(Assemble, ExtraSpaceNumberForms) {
 }
 
 TEST(Assemble, OnlyTheAskControlWordIsAMark) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back("\\asking\\ask{}\\task");
   texout.askValues = {2.5};
@@ -95,7 +103,7 @@ TEST(Assemble, OnlyTheAskControlWordIsAMark) {
 }
 
 TEST(Assemble, ReadmodLinesOnlyWhenPending) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back("\\readmod{job}");
   texout.afterReadmod = {"\\def\\mod{1}"};
@@ -104,7 +112,7 @@ TEST(Assemble, ReadmodLinesOnlyWhenPending) {
 }
 
 TEST(Assemble, RefusesWhatItCannotDo) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back("\\xardspace{    pt}%");
   std::string dir = tempDir();
