@@ -86,6 +86,14 @@ TEST(DynamicsWriter, HairpinsInBothSlurModes) {
                "\\pnotes{2.83}\\qu g\\qu{'a}\\ql b\\hpcbrk1{-6}{}{-.5}\\ql c\\en%", "% Bar count 3", "\\alaligne",
                "\\pnotes{2.83}\\hpcend1{-6}0\\qu c\\qu d\\qu e\\qu f\\en%", "% Bar count 4", "\\bar",
                "\\pnotes{2.83}\\qu g\\qu{'a}\\ql b\\ql c\\en%"}});
+  // A postscript hairpin across a block and a system break: its start,
+  // written a system earlier, gets the level of the lower end.
+  expectBars({"postscript slurs across a block and a system break",
+              "1 1 4 4 4 4 0 0 1 2 20 0\nI\nt\n./\nAp c44 d e f | g a b c45 D< /\nc44 D< d e f | g a b c /\n",
+              {"% Bar count 1", "\\pnotes{2.83}\\qu c\\qu d\\qu e\\qu f\\en%", "% Bar count 2", "\\bar",
+               "\\pnotes{2.83}\\qu g\\qu{'a}\\ql b\\Icresc1{-6}0\\ql c\\en%", "% Bar count 3", "\\alaligne",
+               "\\pnotes{2.83}\\Tcresc1{-6}{1.2}%", "\\qu c\\qu d\\qu e\\qu f\\en%", "% Bar count 4", "\\bar",
+               "\\pnotes{2.83}\\qu g\\qu{'a}\\ql b\\ql c\\en%"}});
   auto tex = barsOf(eleven);
   EXPECT_NE(std::find(tex.begin(), tex.end(), "\\qu d\\qu e\\qu f&\\hpstrt{11}0\\qu c\\qu d\\hpcend{11}{-6}0\\qu e\\qu f\\en%"),
             tex.end());
