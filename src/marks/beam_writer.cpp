@@ -588,32 +588,20 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
     else if (shortened) ticks /= 2;
     return plainNoteAs(ivx, ip, ticks);
   }
+  // The value of m beam lines (one step shorter after a note that took the
+  // dot): a breve to a 64th, with the stem of the beam's side below a whole.
   std::string side(1, barasm.beamside[v][at(ib)]);
+  int value = shortened ? m + 1 : m;
   std::string macro;
-  if (shortened) {
-    switch (m) {
-      case 1: macro = "cc" + side; break;
-      case 0: macro = "c" + side; break;
-      case -1: macro = "q" + side; break;
-      case -2: macro = "h" + side; break;
-      default: break;
-    }
-  } else {
-    switch (m) {
-      case 1: macro = "c" + side; break;
-      case 0: macro = "q" + side; break;
-      case -1: macro = "h" + side; break;
-      case -2: macro = "wh"; break;
-      case -3:
-        if (writer != BeamWriter::middle) macro = "breve";
-        break;
-      default: break;
-    }
-    if (macro.empty() && writer != BeamWriter::middle) {
-      base::msgout("");
-      base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
-                                                         : "(Error in beamend, send source to Dr. Kep)");
-    }
+  if (value >= 1 && value <= 4) macro = std::string(static_cast<std::size_t>(value), 'c') + side;
+  else if (value == 0) macro = "q" + side;
+  else if (value == -1) macro = "h" + side;
+  else if (value == -2) macro = "wh";
+  else if (value == -3 && writer != BeamWriter::middle) macro = "breve";
+  if (macro.empty() && writer != BeamWriter::middle) {
+    base::msgout("");
+    base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
+                                                       : "(Error in beamend, send source to Dr. Kep)");
   }
   if (macro.empty()) return "";
   std::string text = "\\" + macro;

@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "beam_voice.h"
 #include "beamstate.h"
 #include "marks/beam_writer.h"
@@ -178,6 +176,14 @@ TEST(BeamWriter, Xtuplets) {
          setbit(notes.restw[1][1], restw::xtupletStart);
        },
        "\\xnum{2.31}{``g}3\\unbkt e{0.58}5\\qu{'c} \\qu d \\qu e \\hu f"},
+      {"an unbeamed sixteenth triplet (\"a\"): plain sixteenths, its number and bracket", "c1 d1 e8 f4 g2 /",
+       [] {
+         notes.notedur[1][1] = notes.notedur[1][2] = 0;
+         notes.notedur[1][3] = 8;
+         setbit(notes.restw[1][1], restw::xtupletStart);
+         setbit(notes.slurw[1][1], slurw::noAutoBeam);
+       },
+       "\\xnum{1.15}{`g}3\\unbkt e{0.29}9\\ccu{'c} \\ccu d \\ccu e \\qu f \\hu g"},
       {"a one-note xtuplet is one plain note, with no number of its own", "c8 d4 e4 f4 g8 /",
        [] {
          setbit(notes.restw[1][1], restw::xtupletStart);
@@ -186,22 +192,6 @@ TEST(BeamWriter, Xtuplets) {
        "\\cu c \\qu d \\qu e \\qu f \\cu g"},
   };
   for (const BeamCase& c : cases) expectVoiceText(c);
-}
-
-TEST(BeamWriter, UnbeamedSixteenthXtupletNoteIsAnInternalError) {
-  // A 16th triplet whose beam is not drawn ("a" option) has no plain macro.
-  readScore(oneStaff, "c1 d1 e8 f4 g2 /");
-  notes.notedur[1][1] = notes.notedur[1][2] = 0;
-  notes.notedur[1][3] = 8;
-  setbit(notes.restw[1][1], restw::xtupletStart);
-  setbit(notes.slurw[1][1], slurw::noAutoBeam);
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        assembleBar(1);
-        voiceText(1);
-      },
-      ::testing::ExitedWithCode(1), "\\(Error in beamn1, send source to Dr. Kep\\)");
 }
 
 struct FitCase {
