@@ -55,6 +55,12 @@ struct BarWriter {
   std::array<BarAsk, maxBarAsks + 1> ask;
 
   std::array<double, limits::maxStaves + 1> clefSpace;  // clefSpace[iv]: points a clef sign is moved left, 0 none
+  // graceSpace[k]: points grace group k of the block stands left of its note (space pass), or
+  // left of the bar end for a "W" group written after the bar's last section.
+  std::array<double, limits::maxGraceGroups + 1> graceSpace;
+  // Grace notes after a voice's last note that do not fit before the bar line [ivx]:
+  PerVoice<double> afterGraceWidth;  // points they need, 0 when they fit or there are none
+  PerVoice<double> afterGraceRoom;   // spacing units they have up to the bar line
   double repeatTime;     // time of a mid-bar repeat of voice 1 in the bar, ticks; -1 when none
   double keyChangeTime;  // time of a mid-bar key change of voice 1, ticks; -1 when none
   // Beams of each voice [ivx] as the bar's passes walk them.

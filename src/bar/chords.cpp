@@ -12,6 +12,7 @@
 #include "notewords.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
+#include "bar/ornaments.h"
 #include "barassembly.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
@@ -442,13 +443,12 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
   bool movesDots = cmds.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
   for (int k = first; k <= last; ++k) {
     int level = chordHeadLevel(ivx, ip, k);
-    // Dots on a line of a two-voice staff's upper voice move out of the
-    // other voice's way: by 2 head widths left, or 2 more than a shift given.
-    // Here the dot writer writes a moved dot (crdacc::dotX and dotY in
-    // tenths + 64), the ornament writer the chord note's ornaments (crdorn)
-    // and the arpeggio writer an arpeggio ending at it (crdat::arpeggio).
-    if (movesDots && (level - middleLine) % 2 == 0 && testbit(crdat(k), crdat::dotShift))
-      setbits(crdacc(k), crdacc::dotX, getbits(crdacc(k), crdacc::dotX) - 20);
+    // Dots on a line of a two-voice staff's lower voice move out of the
+    // other voice's way: to the space below the line, also from a shift given.
+    bool dotDown = movesDots && (level - middleLine) % 2 == 0;
+    if (dotDown && testbit(crdat(k), crdat::dotShift))
+      setbits(crdacc(k), crdacc::dotY, getbits(crdacc(k), crdacc::dotY) - 20);
+    writeChordNoteMarks(ivx, ip, k, dotDown);
 
     std::string text;
     if (testbit(crdat(k), crdat::hasAccidental) && !testbit(crdat(k), crdat::accidentalHidden)) {

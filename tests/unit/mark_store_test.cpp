@@ -96,8 +96,10 @@ TEST(MarkStore, OrnamentBitsShiftsCaesurasAndArpeggios) {
   EXPECT_TRUE(testbit(orn(5), ornw::arpeggio));          // "?" after the note
   EXPECT_TRUE(testbit(orn(5), ornw::segno));           // segno
 
-  // Shifts: fermata below -3 on note 2; "u" +2 on the chord note g (level 33) of note 3; segno -4.
-  ASSERT_EQ(notes.nornshift, 3);
+  // Shifts: fermata below -3 on note 2; "u" +2 on the chord note g (level 33) of note 3; the
+  // segno 4 levels below its usual height.
+  ASSERT_EQ(notes.nornshift, 2);
+  EXPECT_EQ(notes.segnoHeight, segnoDefaultHeight - 4);
   auto shift = [](int k) { return notes.ornshift[static_cast<std::size_t>(k)]; };
   EXPECT_EQ(getbits(shift(1), ornshift::note), 2);
   EXPECT_EQ(getbits(shift(1), ornshift::voice), 1);
@@ -108,8 +110,6 @@ TEST(MarkStore, OrnamentBitsShiftsCaesurasAndArpeggios) {
   EXPECT_EQ(getbits(shift(2), ornshift::kind), 8);
   EXPECT_EQ(getbits(shift(2), ornshift::chordLevel), 33);
   EXPECT_EQ(getbits(shift(2), ornshift::shift), 34);
-  EXPECT_EQ(getbits(shift(3), ornshift::kind), 4);
-  EXPECT_EQ(getbits(shift(3), ornshift::shift), 28);
 
   // Caesura on note 4 with level +2 and shift -1.5; a bare breath mark on note 4 too.
   ASSERT_EQ(notes.ncaesura, 2);
