@@ -506,6 +506,26 @@ bool keyChangeAt(int ip, int& key) {
 // Where voice 1's bar b of the block begins (its first note).
 static int barFirstNote(int b) { return b == 1 ? 1 : notes.barend[1][at(b - 1)] + 1; }
 
+// A key change read in another voice belongs to voice 1's note that starts
+// at its time, or to the next one when a note of voice 1 sounds across that
+// time; after voice 1's last note it waits for the next block.  Returns
+// false when it waits.
+static bool keyChangeToVoiceOne(KeyChangeAt& c) {
+  clearbit(notes.beamw[at(c.ivx)][at(c.ip)], beamw::keyChange);
+  int time = 0;
+  for (int j = 1; j < c.ip; ++j) time += notes.notedur[at(c.ivx)][at(j)];
+  int ip = 1;
+  for (int start = 0; ip <= notes.nn[1] && start < time; ++ip) start += notes.notedur[1][at(ip)];
+  if (ip > notes.nn[1]) {
+    cmds.carryKey = true;
+    cmds.carryKeyValue = c.key;
+    return false;
+  }
+  c = KeyChangeAt{1, ip, c.key};
+  setbit(notes.beamw[1][at(ip)], beamw::keyChange);
+  return true;
+}
+
 // A key change inside a bar of voice 1 is shown and heard from the next
 // bar on, unless a repeat or double bar stands at its note: its mark moves
 // to the first note of the next bar, or to the next block when the bar is
@@ -515,9 +535,10 @@ static void keyChangesToBarStarts() {
   int kept = 0;
   for (int k = 1; k <= cmds.nkeyAt; ++k) {
     KeyChangeAt& c = cmds.keyAt[at(k)];
+    if (c.ivx != 1 && !keyChangeToVoiceOne(c)) continue;
     int b = 1;
     while (b <= blk.barsInBlock && notes.barend[1][at(b)] < c.ip) ++b;
-    bool inside = c.ivx == 1 && b <= blk.barsInBlock && c.ip > barFirstNote(b);
+    bool inside = b <= blk.barsInBlock && c.ip > barFirstNote(b);
     bool moves = inside;
     std::uint32_t sw = notes.slurw[1][at(c.ip)];
     for (base::BitFlag bit : {slurw::leftRepeat, slurw::rightRepeat, slurw::doubleBar, slurw::heavyDoubleBar})

@@ -119,3 +119,29 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
     EXPECT_EQ(b, c.expected) << c.what;
   }
 }
+
+// A key change written in the upper staff counts as one of voice 1 at the
+// same time: at a bar line there, inside a bar at the next bar line.
+TEST(SecondPass, KeyChangeReadInAnotherStaff) {
+  const std::string setup = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\nbt\n./\n";
+  const std::string change = "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{2}%";
+  const struct {
+    const char* what;
+    std::string body;
+    int before;  // the bar count line the change comes after
+  } cases[] = {
+      {"at a block's start", "c0 /\nc0 /\nc0 /\nK+0+2 c0 /\n", 2},
+      {"inside a bar", "c0 | c0 /\nc0 | c0 /\nc0 | c0 /\nc2 K+0+2 c2 | c0 /\n", 4},
+      {"inside a block's last bar", "c0 | c0 /\nc0 | c0 /\nc0 | c0 /\nc0 | c2 K+0+2 c2 /\nc0 /\nc0 /\n", 5},
+  };
+  for (const auto& c : cases) {
+    auto tex = texOf(setup + c.body);
+    auto at = std::find(tex.begin(), tex.end(), change);
+    ASSERT_NE(at, tex.end()) << c.what;
+    auto count = std::find_if(std::make_reverse_iterator(at), tex.rend(),
+                              [](const std::string& l) { return l.rfind("% Bar count", 0) == 0; });
+    ASSERT_NE(count, tex.rend()) << c.what;
+    EXPECT_EQ(*count, "% Bar count " + std::to_string(c.before)) << c.what;
+    EXPECT_EQ(std::count(tex.begin(), tex.end(), change), 1) << c.what;
+  }
+}
