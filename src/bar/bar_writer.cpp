@@ -24,6 +24,7 @@
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
 #include "input/clefs.h"
+#include "input/score_commands.h"
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
@@ -318,16 +319,6 @@ static void spacePass(int g, bool clefGroup) {
   }
 }
 
-// The key in force after a key change inside bar ib of the piece.
-static bool midBarKey(int ib, int& key) {
-  for (int i = 2; i <= score.nkeys; ++i)
-    if (score.keychange[at(i)].bar == ib && score.keychange[at(i)].inBar) {
-      key = score.keychange[at(i)].key;
-      return true;
-    }
-  return false;
-}
-
 // A repeat or double bar inside the bar, at the first note of group g of
 // voice 1: its bar line before the section, with the bar number held back
 // (the bar line counts a bar), and a key change there.
@@ -357,7 +348,7 @@ static void writeMidBarLine(int g) {
   }
   barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
-  if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
+  if (input::keyChangeAt(ip, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
