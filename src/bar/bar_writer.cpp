@@ -24,9 +24,11 @@
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
 #include "input/clefs.h"
+#include "input/score_commands.h"
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
+#include "marks/dynamics_writer.h"
 #include "marks/single_notes.h"
 #include "marks/slur_writer.h"
 #include "notestore.h"
@@ -125,26 +127,6 @@ static bool isWholeBarRest(int ivx, int ip) {
   if (!isRest(ivx, ip) || testbit(slurw(ivx, ip), slurw::blankRest) || testbit(restw(ivx, ip), restw::restNotCentred)) return false;
   if (notedur(ivx, ip) != barasm.frame.fullBar) return false;
   return !(barasm.frame.barInBlock == 1 && barasm.frame.lenbar0 > 0);
-}
-
-// What a note needs that zub cannot write yet, or nullptr.
-static const char* unsupportedNeed(int ivx, int ip) {
-  std::uint32_t rw = restw(ivx, ip);
-  if (testbit(rw, restw::dynamic)) return "dynamic marks";
-  if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
-  return nullptr;
-}
-
-// A bar that needs a writer zub does not have yet stops the run before any
-// of it is written, so no score is typeset with parts of it missing.
-static void refuseUnsupported() {
-  for (int j = 1; j <= barasm.nev; ++j) {
-    if (const char* what = unsupportedNeed(eventVoice(j), eventNote(j))) {
-      base::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
-                     std::to_string(barasm.frame.shownBar) + ")!");
-      base::errstop();
-    }
-  }
 }
 
 // The separator in front of staff iv's first voice: "|" after a staff of
@@ -337,16 +319,6 @@ static void spacePass(int g, bool clefGroup) {
   }
 }
 
-// The key in force after a key change inside bar ib of the piece.
-static bool midBarKey(int ib, int& key) {
-  for (int i = 2; i <= score.nkeys; ++i)
-    if (score.keychange[at(i)].bar == ib && score.keychange[at(i)].inBar) {
-      key = score.keychange[at(i)].key;
-      return true;
-    }
-  return false;
-}
-
 // A repeat or double bar inside the bar, at the first note of group g of
 // voice 1: its bar line before the section, with the bar number held back
 // (the bar line counts a bar), and a key change there.
@@ -376,7 +348,7 @@ static void writeMidBarLine(int g) {
   }
   barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
-  if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
+  if (input::keyChangeAt(ip, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
@@ -555,8 +527,8 @@ static void graceBeforeBarLine(int g, int j) {
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
 // grace notes after it; after the group, the figures still due before its
-// end.  Bars that need the writers zub does not have yet (dynamics, xtuplet
-// marks) are refused before they get here.
+// end.  A rest's dynamics come before its beam start, which may write the
+// rest itself.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -591,6 +563,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       std::string arp = arpeggioText(barasm.evtime[at(j)], iv, notes.nolev[v][at(ip)], middle);
       if (!arp.empty()) tex::addstr(arp);
     }
+    // The dynamics of a rest hang from the staff, whatever beam it starts.
+    bool dynamic = testbit(restw(ivx, ip), restw::dynamic);
+    if (dynamic && isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, 0);
 
     // A beam starts (or starts again after a break) at this note; a leading
     // rest of the group is all the start writes for its note.
@@ -601,7 +576,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
         marks::pickUpJumpedBeam(ivx);
         barwr.inBeam[v] = true;
       } else {
-        std::string start = marks::writeBeamStart(ivx, ip, ib, marks::BracketSpacing{0.0, 0.0, 0});
+        double sqz = barasm.grpsqz[at(g)];
+        marks::BracketSpacing spacing{sqz, stepSpace(barasm.grpstep[at(g)] / sqz), g};
+        std::string start = marks::writeBeamStart(ivx, ip, ib, spacing);
         if (testbit(bw, beamw::headLeft)) start = "\\loff{" + start + "}";
         else if (testbit(bw, beamw::headRight)) start = "\\roff{" + start + "}";
         tex::addstr(start);
@@ -623,6 +600,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
       barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});
     }
+    if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
       aw = accw(ivx, ip);
@@ -838,7 +816,6 @@ BarRequests makeabar(const BarWriteFrame& f) {
   barmarks.staffDistance = 2.0 * (sp.largeInForce ? 10.0 : records.page[at(std::max(sp.ipage, 1))].staffdist);
   tex::lastOctave = 0;
   figs.nextfig = 1;
-  refuseUnsupported();
   for (int g = 1; g <= barasm.ngrp; ++g) {
     sp.barEndFlag = false;
     writeSegno(g);

@@ -215,9 +215,11 @@ static void addKeyAt(int ivx, int ip, int key) {
 
 // "K" sign n sign k.  With "+0" it is a key change to k (plus the offset a
 // transposition left), taking effect at the next note, in the bar after
-// the current one when the voice is inside a bar.  Any other form
-// transposes the score by n levels into the key k; it must come before
-// the first note, so that every note is shifted alike.
+// the current one when the voice is inside a bar.  A change that takes
+// effect at the first bar of the piece is the key the piece starts in, as
+// the setup's key would be.  Any other form transposes the score by n
+// levels into the key k; it must come before the first note, so that every
+// note is shifted alike.
 static void readKeyCommand() {
   int kcol = in.iccount;
   char sign1 = nextChar();
@@ -238,7 +240,13 @@ static void readKeyCommand() {
     ++cmds.keyChangesRead;
     int newKey = key + cmds.keyOffset;
     bool inBar = notes.vtime[at(blk.ivx)] != blk.barStart;
-    if (run.pass == 1) input::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
+    int bar = currentBar() + (inBar ? 1 : 0);
+    if (bar == 1) {
+      if (run.pass == 1) score.keychange[1].key = newKey;
+      cmds.key = newKey;
+      return;
+    }
+    if (run.pass == 1) input::addKeyChange(bar, newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
       setbit(*w, beamw::keyChange);
       addKeyAt(blk.ivx, nextNote(), newKey);
@@ -483,7 +491,81 @@ void beginBlockCommands() {
   cmds.carryVoltaBits = 0;
 }
 
+// A change carried to the block's first note gives way to one read there.
+bool keyChangeAt(int ip, int& key) {
+  if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
+  bool found = false;
+  for (int k = 1; k <= cmds.nkeyAt; ++k)
+    if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
+      key = cmds.keyAt[at(k)].key;
+      found = true;
+    }
+  return found;
+}
+
+// Where voice 1's bar b of the block begins (its first note).
+static int barFirstNote(int b) { return b == 1 ? 1 : notes.barend[1][at(b - 1)] + 1; }
+
+// A key change read in another voice belongs to voice 1's note that starts
+// at its time, or to the next one when a note of voice 1 sounds across that
+// time; after voice 1's last note it waits for the next block.  Returns
+// false when it waits.
+static bool keyChangeToVoiceOne(KeyChangeAt& c) {
+  clearbit(notes.beamw[at(c.ivx)][at(c.ip)], beamw::keyChange);
+  int time = 0;
+  for (int j = 1; j < c.ip; ++j) time += notes.notedur[at(c.ivx)][at(j)];
+  int ip = 1;
+  for (int start = 0; ip <= notes.nn[1] && start < time; ++ip) start += notes.notedur[1][at(ip)];
+  if (ip > notes.nn[1]) {
+    cmds.carryKey = true;
+    cmds.carryKeyValue = c.key;
+    return false;
+  }
+  c = KeyChangeAt{1, ip, c.key};
+  setbit(notes.beamw[1][at(ip)], beamw::keyChange);
+  return true;
+}
+
+// A key change inside a bar of voice 1 is shown and heard from the next
+// bar on, unless a repeat or double bar stands at its note: its mark moves
+// to the first note of the next bar, or to the next block when the bar is
+// the block's last.  The layout then counts it at that bar line, or, at a
+// repeat or double bar, inside its own bar.
+static void keyChangesToBarStarts() {
+  int kept = 0;
+  for (int k = 1; k <= cmds.nkeyAt; ++k) {
+    KeyChangeAt& c = cmds.keyAt[at(k)];
+    if (c.ivx != 1 && !keyChangeToVoiceOne(c)) continue;
+    int b = 1;
+    while (b <= blk.barsInBlock && notes.barend[1][at(b)] < c.ip) ++b;
+    bool inside = b <= blk.barsInBlock && c.ip > barFirstNote(b);
+    bool moves = inside;
+    std::uint32_t sw = notes.slurw[1][at(c.ip)];
+    for (base::BitFlag bit : {slurw::leftRepeat, slurw::rightRepeat, slurw::doubleBar, slurw::heavyDoubleBar})
+      if (testbit(sw, bit)) moves = false;
+    // The change read in this block is the layout's latest entry.
+    if (run.pass == 1 && inside && score.nkeys > 1) {
+      KeyChange& kc = score.keychange[at(score.nkeys)];
+      if (moves) kc.inBar = false;
+      else kc.bar = blk.barsBefore - blk.barsInBlock + b;
+    }
+    if (moves) {
+      clearbit(notes.beamw[1][at(c.ip)], beamw::keyChange);
+      if (b == blk.barsInBlock) {
+        cmds.carryKey = true;
+        cmds.carryKeyValue = c.key;
+        continue;
+      }
+      c.ip = barFirstNote(b + 1);
+      setbit(notes.beamw[1][at(c.ip)], beamw::keyChange);
+    }
+    cmds.keyAt[at(++kept)] = c;
+  }
+  cmds.nkeyAt = kept;
+}
+
 void endBlockCommands() {
+  keyChangesToBarStarts();
   int ip = notes.nn[1] + 1;
   if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
   if (ip > maxNotesPerVoice) return;

@@ -28,4 +28,9 @@ void beginBlockCommands();
 // reads: notes, cmds; writes: cmds, notes (the words past voice 1's last note)
 void endBlockCommands();
 
+// The key from voice 1's note ip of the block on, when a key change takes
+// effect there.
+// reads: notes, cmds
+bool keyChangeAt(int ip, int& key);
+
 }  // namespace input

@@ -295,6 +295,14 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
     if (!kc.inBar && kc.bar < ib2) x -= 1.0;
     key = kc.key;
   }
+  // A key change at the next system's first bar is shown as a warning at
+  // the end of this one (not before a new movement).
+  bool movementNext = false;
+  for (int m = 1; m <= score.nmovement; ++m) movementNext = movementNext || score.movement[at(m)].system == isys + 1;
+  for (; !last && !movementNext && j <= score.nkeys && score.keychange[at(j)].bar == ib2 + 1; ++j) {
+    const KeyChange& kc = score.keychange[at(j)];
+    if (!kc.inBar) f += 0.28 * std::max({std::abs(kc.key), std::abs(key), std::abs(kc.key - key)});
+  }
   if (last) f += 4.5 / ms;
   // The installed MusiXTeX gives a time signature the same room wherever it
   // stands, the opening one, a change inside a system or at its start, and

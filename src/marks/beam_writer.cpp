@@ -40,6 +40,8 @@ void resetBeamWriterPass() {
   beams.restartNext.fill(0);
   for (auto& v : beams.restartIndex) v.fill(0);
   for (auto& v : beams.restartLevel) v.fill(0);
+  beams.tupletLevel.fill(0);
+  beams.tupletSide.fill(0);
   beams.slopeMedian.fill(0.0);
   beams.fitOrigin.fill(0.0);
   beams.nBeamNotes.fill(0);
@@ -423,7 +425,7 @@ static std::string leadingRest(int ivx, int ib) {
   return text;
 }
 
-std::string writeBeamStart(int ivx, int ip, int ib, [[maybe_unused]] const BracketSpacing& spacing) {
+std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacing) {
   std::size_t v = at(ivx);
   std::string text;
   // A restart note ("]-[") takes the fitted beam's level at it; a restart
@@ -445,16 +447,16 @@ std::string writeBeamStart(int ivx, int ip, int ib, [[maybe_unused]] const Brack
   if (testbit(restw(ivx, ip), restw::xtupletStart) && beams.beamState[v] != 2) {
     beams.tupletOn[v] = true;
     ++beams.tupletIndex[v];
-    // Here the xtuplet writer takes the number's level and, unless the
-    // xtuplet is numberless (slurw::xtupletNoNumber), writes it.
+    int m = mult(ivx, ip);
+    bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
+    if (m < 1 || !numberless) xtupletNumber(text, ivx, ip, ib, m, !numberless);
     bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    // Here the xtuplet writer writes the bracket of an unbeamed xtuplet
-    // that has a number, with the bar writer's spacing.
+    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber)) xtupletBracket(text, ivx, first, spacing);
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -586,32 +588,20 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
     else if (shortened) ticks /= 2;
     return plainNoteAs(ivx, ip, ticks);
   }
+  // The value of m beam lines (one step shorter after a note that took the
+  // dot): a breve to a 64th, with the stem of the beam's side below a whole.
   std::string side(1, barasm.beamside[v][at(ib)]);
+  int value = shortened ? m + 1 : m;
   std::string macro;
-  if (shortened) {
-    switch (m) {
-      case 1: macro = "cc" + side; break;
-      case 0: macro = "c" + side; break;
-      case -1: macro = "q" + side; break;
-      case -2: macro = "h" + side; break;
-      default: break;
-    }
-  } else {
-    switch (m) {
-      case 1: macro = "c" + side; break;
-      case 0: macro = "q" + side; break;
-      case -1: macro = "h" + side; break;
-      case -2: macro = "wh"; break;
-      case -3:
-        if (writer != BeamWriter::middle) macro = "breve";
-        break;
-      default: break;
-    }
-    if (macro.empty() && writer != BeamWriter::middle) {
-      base::msgout("");
-      base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
-                                                         : "(Error in beamend, send source to Dr. Kep)");
-    }
+  if (value >= 1 && value <= 4) macro = std::string(static_cast<std::size_t>(value), 'c') + side;
+  else if (value == 0) macro = "q" + side;
+  else if (value == -1) macro = "h" + side;
+  else if (value == -2) macro = "wh";
+  else if (value == -3 && writer != BeamWriter::middle) macro = "breve";
+  if (macro.empty() && writer != BeamWriter::middle) {
+    base::msgout("");
+    base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
+                                                       : "(Error in beamend, send source to Dr. Kep)");
   }
   if (macro.empty()) return "";
   std::string text = "\\" + macro;
@@ -656,7 +646,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    // Here the xtuplet writer writes the number of the xtuplet that starts at this note.
+    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber)) xtupletNumber(text, ivx, ip, ib, mult(ivx, ip), true);
   }
 
   // Lines that end or begin at this note, against its neighbours.

@@ -30,14 +30,9 @@
 
 #include <string>
 
-namespace marks {
+#include "marks/xtuplet_marks.h"
 
-// The bar writer's spacing values for the bracket of an unbeamed xtuplet.
-struct BracketSpacing {
-  double unit;    // spacing value of the segment
-  double second;  // its second value, the duration the spacing function is taken at
-  int segment;    // index of the segment
-};
+namespace marks {
 
 // The beam macro: a backslash, kind ('i' initiate, 't' terminate, 'n' set
 // the multiplicity, 'r' a partial level ending here), n times "b", the
@@ -52,7 +47,7 @@ std::string beamMacro(int n, char kind, char dir, int voice);
 void fitBeam(int ivx, int ib);
 
 // The start of group ib at note ip: the fit (unless the note restarts a
-// fitted beam), the xtuplet number, the beam-start macro with its pitch and
+// fitted beam), the xtuplet number (and bracket when its beam is not drawn), the beam-start macro with its pitch and
 // slope, the levels on the beam side for ornaments and dynamics; or the
 // group's leading rest.
 // reads: notes, barasm, sp.slopeFactor; writes: beams, barasm.beamfirst

@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
 #include "base/index.h"
+#include "input/score_commands.h"
 #include "midi/midi_events.h"
 #include "midiinput.h"
 #include "miditracks.h"
@@ -149,17 +150,6 @@ void takeBlock() {
 
 // ---- Bars ----------------------------------------------------------------------
 
-// The key change that takes effect at voice 1's note ip, if any.
-static bool keyChangeAt(int ip, int& key) {
-  if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
-  for (int k = 1; k <= cmds.nkeyAt; ++k)
-    if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
-      key = cmds.keyAt[at(k)].key;
-      return true;
-    }
-  return false;
-}
-
 // The keys of the bar: the key it starts in (a change at its first note
 // counts from its start), and a change at a repeat or double bar inside
 // it from that note's time on.  A change at any other note inside the bar
@@ -175,7 +165,7 @@ static BarKeys barKeys() {
   BarKeys k{mtracks.keyNext, mtracks.keyNext, -1.0, mtracks.keyNext};
   for (int ip = barasm.firstNote[1]; ip <= barasm.lastNote[1]; ++ip) {
     int key = 0;
-    if (!keyChangeAt(ip, key)) continue;
+    if (!input::keyChangeAt(ip, key)) continue;
     if (ip == barasm.firstNote[1]) {
       k.start = k.inside = k.next = key;
       continue;

@@ -73,7 +73,7 @@ inline constexpr std::string_view macroNames[] = {
     "ts", "dotted", "midslur", "curve", "sluradjust", "nosluradjust", "tieadjust", "notieadjust",
     "psforts", "tieforts",
     // Dynamics
-    "zubdyn", "txtdyn", "hpstrt", "hpcend", "hpdend", "Icresc", "Idecresc", "Tcresc", "medtype",
+    "zubdyn", "txtdyn", "hpstrt", "hpcend", "hpdend", "hpcbrk", "hpdbrk", "Icresc", "Idecresc", "Tcresc", "medtype",
     "normtype", "pppp", "ppp", "pp", "p", "mp", "mf", "f", "fp", "sfz", "ff", "fff", "ffff",
     // Xtuplets
     "xnum", "ovbkt", "unbkt",

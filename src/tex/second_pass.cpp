@@ -15,6 +15,7 @@
 #include "beamstate.h"
 #include "blockstate.h"
 #include "figures.h"
+#include "hairpins.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -137,17 +138,6 @@ static void closeSystem() {
   resetSecondPassSystem();
 }
 
-// The key from voice 1's note ip on, when a key change takes effect there.
-static bool keyChangeAt(int ip, int& key) {
-  if (!base::testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
-  for (int i = 1; i <= cmds.nkeyAt; ++i)
-    if (cmds.keyAt[at(i)].ivx == 1 && cmds.keyAt[at(i)].ip == ip) {
-      key = cmds.keyAt[at(i)].key;
-      return true;
-    }
-  return false;
-}
-
 
 // The level at which the open upward slur of the top staff's last voice
 // ends, when its closing mark has been read already; 0 otherwise.
@@ -183,7 +173,7 @@ static void startSystem(int k) {
   if (sp.isyst > 1) {
     bool newPage = sp.sysOnPage == 0;
     int newKey = sp.key;
-    bool keyChange = keyChangeAt(ip1, newKey);
+    bool keyChange = input::keyChangeAt(ip1, newKey);
     // The bar number goes up over an upward slur of the top staff that runs
     // through the break (the slur writer keeps topslurlevel), and back after.
     int raise = 0;
@@ -330,8 +320,8 @@ static BarStart countBar(int k) {
 
   b.oldKey = sp.key;
   b.newKey = sp.key;
-  b.keyChange = !b.newSystem && keyChangeAt(b.ip1, b.newKey);
-  b.keyAtStart = b.newSystem && keyChangeAt(b.ip1, b.newKey);
+  b.keyChange = !b.newSystem && input::keyChangeAt(b.ip1, b.newKey);
+  b.keyAtStart = b.newSystem && input::keyChangeAt(b.ip1, b.newKey);
   b.meterChange = !b.newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
   return b;
 }
@@ -553,6 +543,7 @@ void secondPass(bool final) {
   resetBarDisplayPass();
   resetBeamWriterPass();
   resetSlurWriterPass();
+  resetHairpinsPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.

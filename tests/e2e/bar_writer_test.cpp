@@ -185,20 +185,4 @@ TEST(BarWriter, ShiftedHeadsAndShortStems) {
   }
 }
 
-// A bar that needs a writer zub does not have yet is refused, with its bar,
-// before any TeX is written.
-TEST(BarWriter, BarsNeedingUnbuiltWritersAreRefused) {
-  struct Case {
-    const char* body;
-    const char* what;
-  };
-  for (const Case& c : {Case{"c44 d e f | c44 d Dp e f /\n", "dynamic marks yet (bar 2)"}}) {
-    ZubRun r = runScore(oneStaffScore(c.body));
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.console.find(std::string(" Sorry, ZUB cannot typeset ") + c.what + "!"), std::string::npos)
-        << r.console;
-    EXPECT_EQ(r.files.count("job.tex"), 0u) << c.body;
-  }
-}
-
 }  // namespace

@@ -139,6 +139,18 @@ TEST(MidiFile, EventsOfTheMusic) {
        {"2 65 0 230", "2 60 240 230", "2 65 480 230", "2 60 720 230", "2 66 960 230", "2 61 1200 230",
         "2 66 1440 230", "2 61 1680 230"},
        {}},
+      {"a key change before the first note is the key from the start",
+       kOneStaff + "K+0+2 It90 f4 c f c /\n",
+       {},
+       {"2 66 0 230", "2 61 240 230", "2 66 480 230", "2 61 720 230"},
+       {"0 Key_signature 2 \"major\"", "0 Time_signature 4 2 24 8", "0 Tempo 666667"}},
+      {"a key change inside a bar of the upper staff: every staff from the next bar",
+       setupOf(2, "4 4 4 4 0 0", "bt") + "It90 c0 /\nc0 /\nf0 /\nc2 K+0+2 c2 /\nf0 /\nc0 /\n",
+       {},
+       {"2 60 0 950", "2 60 960 470", "2 60 1440 470", "2 61 1920 950", "3 60 0 950", "3 65 960 950",
+        "3 66 1920 950"},
+       {"0 Key_signature 0 \"major\"", "0 Time_signature 4 2 24 8", "0 Tempo 666667",
+        "1920 Key_signature 2 \"major\""}},
       {"a tempo change at a block, and an octave down",
        kOneStaff + "It120 IT-12 c4 c c2 /\nIt60 c0 /\n",
        {"00 FF 51 03 07 A1 20", "87 40 FF 51 03 0F 42 40"},
@@ -256,4 +268,59 @@ TEST(MidiFile, OldHundredthPlaysItsTune) {
                                                            {3, {"64 20160 950", "62 21120 950"}},
                                                            {4, {"60 20160 950", "59 21120 950"}},
                                                            {5, {"48 20160 950", "43 21120 950"}}}));
+}
+
+// Tied notes sound as one note, from the first one's start to the last
+// one's end, through the whole run (slur records written and freed as the
+// bars are written): plain and chord ties, chains, ties across bar lines,
+// blocks and system breaks, a tie inside a slur, a second voice, and the
+// postscript slur mode's tie forms.  A tie to another pitch strikes both.
+TEST(MidiFile, TiedNotesSoundAsOne) {
+  struct TieCase {
+    const char* what;
+    std::string score;
+    std::vector<std::string> notes;  // every note heard, "track pitch start length"
+    const char* tex;                 // a fragment the TeX holds, "" for none
+  };
+  const std::string twoSystems = "1 1 4 4 4 4 0 0 1 2 20 0\n\nt\n./\n";
+  const TieCase cases[] = {
+      {"in a bar", kOneStaff + "It90 c4 t c t d2 /\n", {"2 60 0 470", "2 62 480 470"}, ""},
+      {"a chain of three", kOneStaff + "It90 c4 t c t t c t d /\n", {"2 60 0 710", "2 62 720 230"}, ""},
+      {"to another pitch", kOneStaff + "It90 c4 t d t e2 /\n", {"2 60 0 230", "2 62 240 230", "2 64 480 470"}, ""},
+      {"across a bar line, keeping the sharp; the next F of the bar is natural",
+       kOneStaff + "It90 c4 d e fs t | f4 t f2 f4 /\n",
+       {"2 60 0 230", "2 62 240 230", "2 64 480 230", "2 66 720 470", "2 65 1200 470", "2 65 1680 230"},
+       ""},
+      {"across blocks", kOneStaff + "It90 c4 d c2 t /\nc4 t e2 f4 /\n",
+       {"2 60 0 230", "2 62 240 230", "2 60 480 710", "2 64 1200 470", "2 65 1680 230"}, ""},
+      {"a chord note: the others strike again",
+       kOneStaff + "It90 c44 ze zg t c44 ze zg t e24 /\n",
+       {"2 60 0 230", "2 64 0 230", "2 67 0 470", "2 60 240 230", "2 64 240 230", "2 64 480 470"}, ""},
+      {"a chord's main note", kOneStaff + "It90 e44 t zg e t zg f2 /\n",
+       {"2 64 0 470", "2 67 0 230", "2 67 240 230", "2 65 480 470"}, ""},
+      {"inside a slur", kOneStaff + "It90 c4 s d8 t d t e4 s f4 /\n",
+       {"2 60 0 230", "2 62 240 230", "2 64 480 230", "2 65 720 230"}, ""},
+      {"in a second voice", kOneStaff + "It90 c2 t c4 t d //\ne4 f g t g t /\n",
+       {"2 64 0 230", "2 65 240 230", "2 67 480 470", "3 60 0 710", "3 62 720 230"}, ""},
+      {"across a forced system break", twoSystems + "It90 c0 | d2 e2 t /\nL2\ne2 t f2 /\n",
+       {"2 60 0 950", "2 62 960 470", "2 64 1440 950", "2 65 2400 470"}, "\\alaligne"},
+      {"postscript ties: \"t\" with an adjustment toggle and with identifiers, \"s\" with option \"t\"",
+       kOneStaff + "Ap It90 c8 tp+t c tp+t d8 s1t d s1t e4 tAu zg tB e tA zg tB /\n",
+       {"2 60 0 230", "2 62 240 230", "2 64 480 470", "2 67 480 470"}, "\\tieforts"},
+      {"a postscript chord tie ended and restarted at a system break",
+       twoSystems + "Apl It90 c0 | d2 e24 zg t /\nL2\ne24 zg t f2 /\n",
+       {"2 60 0 950", "2 62 960 470", "2 64 1440 470", "2 67 1440 950", "2 64 1920 470", "2 65 2400 470"},
+       "{\\ttie0}"},
+  };
+  for (const TieCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZubRun r = runJob(c.score);
+    ASSERT_EQ(r.status, 0) << r.console;
+    MidiReading csv = readWithMidicsv(r.files["job.mid"]);
+    ASSERT_TRUE(csv.ok) << csv.text;
+    EXPECT_EQ(notesOf(csv), c.notes) << csv.text;
+    if (*c.tex) {
+      EXPECT_NE(r.files["job.tex"].find(c.tex), std::string::npos) << r.files["job.tex"];
+    }
+  }
 }

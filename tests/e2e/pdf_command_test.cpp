@@ -60,17 +60,30 @@ bool hasLineStarting(const std::string& text, const std::string& start) {
 
 }  // namespace
 
-TEST(PdfCommand, EveryExampleThatTypesetsGivesItsPages) {
-  const std::pair<const char*, int> cases[] = {
-      {"1-lightly-row", 1}, {"1-when-the-saints", 1}, {"2-yankee-doodle", 1}, {"2-star-spangled-banner", 1}};
-  for (auto [name, pages] : cases) {
-    PdfRun r(exampleScore(name));
-    EXPECT_EQ(r.run.status, 0) << name << "\n" << r.run.console << r.run.errors;
-    EXPECT_EQ(r.pages(), pages) << name;
-    EXPECT_TRUE(hasLineStarting(r.run.console, "zubpdf: pdftex wrote ./job.pdf, 1 page (")) << r.run.console;
+TEST(PdfCommand, EveryExampleGivesItsPages) {
+  struct ExampleCase {
+    const char* name;
+    int pages;
+    bool postscript;  // PostScript slurs: the route through dvips
+  };
+  const ExampleCase cases[] = {
+      {"1-lightly-row", 1, false},          {"1-when-the-saints", 1, false},
+      {"2-yankee-doodle", 1, false},        {"2-star-spangled-banner", 1, false},
+      {"3-silent-night", 1, false},         {"3-largo-new-world", 1, false},
+      {"3-triplets-dynamics", 1, false},    {"3-minuet-ornaments", 1, false},
+      {"4-old-hundredth", 1, false},        {"4-we-wish-you-a-merry-christmas", 1, false},
+      {"4-midi-quartet", 1, false},         {"4-continuo-figured-bass", 1, false},
+      {"4-postscript-slurs-movements", 1, true},
+  };
+  for (const ExampleCase& c : cases) {
+    PdfRun r(exampleScore(c.name));
+    EXPECT_EQ(r.run.status, 0) << c.name << "\n" << r.run.console << r.run.errors;
+    EXPECT_EQ(r.pages(), c.pages) << c.name;
+    const char* last = c.postscript ? "zubpdf: ps2pdf wrote ./job.pdf (" : "zubpdf: pdftex wrote ./job.pdf, 1 page (";
+    EXPECT_TRUE(hasLineStarting(r.run.console, last)) << c.name << "\n" << r.run.console;
     // zub's own files stay; TeX's working files go.
-    EXPECT_TRUE(r.has("job.tex") && r.has("job.zml")) << name;
-    EXPECT_FALSE(r.has("job.log") || r.has("job.mx1")) << name;
+    EXPECT_TRUE(r.has("job.tex") && r.has("job.zml")) << c.name;
+    EXPECT_FALSE(r.has("job.log") || r.has("job.mx1")) << c.name;
   }
 }
 

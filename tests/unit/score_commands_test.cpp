@@ -95,31 +95,46 @@ TEST(ScoreCommands, MeterChangeCompactAndWithSlashes) {
 }
 
 // "K+0-2" in block 3: a key change to two flats at the block's first bar,
-// marked on its first note.  Inside a bar it counts from the next bar.
+// marked on its first note.  Inside a bar it counts from the next bar line,
+// in the block or the next one, unless a double bar inside the bar stands
+// at its note.  Before the first note of the piece it is the key of bar 1.
 TEST(ScoreCommands, KeyChangeToTwoFlatsInBlockThree) {
-  std::string text = oneStaff + "c0 /\nc0 /\nK+0-2 c0 /\nc2 K+0+1 c2 /\n";
+  std::string text = oneStaff + "K+0+4 c0 /\nc0 /\nK+0-2 c0 /\nc2 K+0+1 c2 | c0 /\nc2 K+0+2 c2 /\nc0 | c2 Rd K+0+3 c2 /\n";
   firstPassBlocks(text);
-  ASSERT_EQ(score.nkeys, 3);
-  EXPECT_EQ(score.keychange[1].key, 0);
-  EXPECT_EQ(score.keychange[2].bar, 3);
-  EXPECT_EQ(score.keychange[2].key, -2);
-  EXPECT_FALSE(score.keychange[2].inBar);
-  EXPECT_EQ(score.keychange[3].bar, 5);
-  EXPECT_EQ(score.keychange[3].key, 1);
-  EXPECT_TRUE(score.keychange[3].inBar);
+  ASSERT_EQ(score.nkeys, 5);
+  EXPECT_EQ(score.keychange[1].key, 4);
+  const int bars[] = {0, 1, 3, 5, 7, 8};
+  const int keys[] = {0, 4, -2, 1, 2, 3};
+  for (int k = 2; k <= 5; ++k) {
+    EXPECT_EQ(score.keychange[k].bar, bars[k]) << k;
+    EXPECT_EQ(score.keychange[k].key, keys[k]) << k;
+    EXPECT_EQ(score.keychange[k].inBar, k == 5) << k;
+  }
 
   startSecondPass(text, false);
-  readBlocks(3);
+  readBlocks(1);
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
+  EXPECT_EQ(cmds.nkeyAt, 0);
+  readBlocks(2);
   EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
   EXPECT_EQ(cmds.keyAt[1].ip, 1);
   EXPECT_EQ(cmds.keyAt[1].key, -2);
   readBlocks(1);
-  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 3), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
-  EXPECT_EQ(cmds.keyAt[1].ip, 2);
+  EXPECT_EQ(cmds.keyAt[1].ip, 3);
   EXPECT_EQ(cmds.key, 1);
+  readBlocks(1);
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_EQ(cmds.nkeyAt, 0);
+  readBlocks(1);
+  int key = 0;
+  EXPECT_TRUE(input::keyChangeAt(1, key));
+  EXPECT_EQ(key, 2);
+  EXPECT_TRUE(input::keyChangeAt(3, key));
+  EXPECT_EQ(key, 3);
 }
 
 // A key change after voice 1's last note of a block takes effect at the
