@@ -9,6 +9,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
+#include "hairpins.h"
 #include "inputline.h"
 #include "linestore.h"
 #include "literals.h"
@@ -62,6 +63,7 @@ struct PassState {
   ScoreLayout score;
   SecondPass sp;
   BeamWriterState beams;
+  HairpinState hairpins;
   BarWriter barwr;
   BarMarks barmarks;
   BarClefs barclefs;
@@ -75,7 +77,7 @@ PassCheckpoint takeCheckpoint() {
   auto s = std::make_shared<PassState>(PassState{
       linestore.inext, linestore.ioff, in, macros, setup, blk,
       NoteStorePassFields{notes.lastlev, notes.lastlevs, notes.secondVoiceSeen, notes.levelTranspose}, slurs, slurwr,
-      dyns, figs, literals, cmds, score, sp, beams, barwr, barmarks, barclefs, midiin, lastOctave, lastStemDir,
+      dyns, figs, literals, cmds, score, sp, beams, hairpins, barwr, barmarks, barclefs, midiin, lastOctave, lastStemDir,
       TexOutTrialFields{texout.readmodPending, texout.needPoi, texout.needBbm, texout.outbuf}});
   return PassCheckpoint{s};
 }
@@ -101,6 +103,7 @@ void restoreCheckpoint(const PassCheckpoint& c) {
   score = s.score;
   sp = s.sp;
   beams = s.beams;
+  hairpins = s.hairpins;
   barwr = s.barwr;
   barmarks = s.barmarks;
   barclefs = s.barclefs;

@@ -20,7 +20,7 @@ struct PassCheckpoint {
 // a block belongs here too.  The MIDI tracks are not: trials collect no
 // MIDI.
 // reads: the line cursor, in, macros, setup, blk, notes (the pass's fields),
-// slurs, slurwr, dyns, figs, literals, cmds, score, sp, beams, barwr,
+// slurs, slurwr, dyns, figs, literals, cmds, score, sp, beams, hairpins, barwr,
 // barmarks, barclefs, midiin, lastOctave, lastStemDir, texout (the output
 // line and flags; its lists start empty again)
 PassCheckpoint takeCheckpoint();
