@@ -1,6 +1,7 @@
 #include "driver/optimizer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ SystemBars findEvenDistribution(int n, const SystemBars& initialBars, const std:
 // The fast trials are checked once more at the end: whole passes on the
 // distribution found must give exactly the fills the trials remembered for
 // it.  Should they not, the search is made again with whole passes, and
-// only that search is shown.
+// only that search is shown; with ZUB_TRIALS_MUST_AGREE set in the
+// environment (the tests set it) that is an internal error instead.
 void optimize() {
   const int n = run.nsyst;
   std::vector<int> forced;
@@ -176,6 +178,9 @@ void optimize() {
     if (wholePassesAgree(bars)) {
       base::replay(said);
     } else {
+      layout::trace("optimizer: the fast trials differ from whole passes; searching again with whole passes");
+      if (std::getenv("ZUB_TRIALS_MUST_AGREE"))
+        base::internalError("Fast trials differ from whole passes, send source to Dr. Kep");
       useWholePasses(initialBars);
       run.ncalls = ncalls;
       bars = findEvenDistribution(n, initialBars, forced, passes);

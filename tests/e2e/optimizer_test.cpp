@@ -31,6 +31,26 @@ static std::vector<std::string> after(const std::vector<std::string>& all, std::
   return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end());
 }
 
+// Every trial writes again only the systems a move changes; the result must
+// be what trials running both passes whole give, byte for byte: console,
+// editor lines, log, TeX file and exit status.
+static void expectFastTrialsExact(const std::string& what, const std::string& score,
+                                  const std::vector<std::string>& args = {"-o", "job"}) {
+  ZubInput fast;
+  fast.args = args;
+  fast.files = {{"job.zub", score}};
+  ZubInput full = fast;
+  fast.env = {"ZUB_TRIALS_MUST_AGREE=1"};  // no quiet search again with whole passes
+  full.env = {"ZUB_FULL_TRIALS=1"};
+  ZubRun a = runZub(fast);
+  ZubRun b = runZub(full);
+  EXPECT_EQ(a.status, b.status) << what;
+  EXPECT_EQ(a.console, b.console) << what;
+  EXPECT_EQ(a.errors, b.errors) << what;
+  EXPECT_EQ(a.log, b.log) << what;
+  EXPECT_EQ(a.files, b.files) << what;
+}
+
 struct OptimizerCase {
   const char* what;
   std::vector<std::string> args;
@@ -98,6 +118,7 @@ TEST(Optimizer, RoundsMovesAndReports) {
     EXPECT_EQ(after(lines(r.log), 2), log) << c.what << "\n" << r.log;
     EXPECT_EQ(r.files.count("job.tex"), c.status == 0 ? 1u : 0u) << c.what;
     EXPECT_EQ(r.errfile, "     0\n") << c.what;
+    expectFastTrialsExact(c.what, c.score, c.args);
   }
 }
 
@@ -130,24 +151,6 @@ e44 g c g | e g c g | c c cn c | c0 | c2 d4d e8 | c0 /
 m3434 c44 e g | g e c | Vb c d e | g2 c4 | c4 e g | c2d Rd /
 e44 g c | e g c | c c c | c2d | e8 f g a b c | c2d /
 )";
-
-// Every trial writes again only the systems a move changes; the result must
-// be what trials running both passes whole give, byte for byte: console,
-// editor lines, log, TeX file and exit status.
-static void expectFastTrialsExact(const std::string& what, const std::string& score) {
-  ZubInput fast;
-  fast.args = {"-o", "job"};
-  fast.files = {{"job.zub", score}};
-  ZubInput full = fast;
-  full.env = {"ZUB_FULL_TRIALS=1"};
-  ZubRun a = runZub(fast);
-  ZubRun b = runZub(full);
-  EXPECT_EQ(a.status, b.status) << what;
-  EXPECT_EQ(a.console, b.console) << what;
-  EXPECT_EQ(a.errors, b.errors) << what;
-  EXPECT_EQ(a.log, b.log) << what;
-  EXPECT_EQ(a.files, b.files) << what;
-}
 
 // Every score of the examples and of the typesetting fixtures, so that
 // what a new writer carries from bar to bar is checked as soon as a score
