@@ -243,23 +243,34 @@ void trial(const SystemBars& bars, SystemFills& fill) {
   }
 }
 
+// The fills and every message of the trial.
 bool wholePassesAgree(const SystemBars& bars) {
   SystemFills remembered{};
+  base::beginCapture();
+  base::replay(fast.readingSaid);
   int ib = 1;
   for (int isys = 1; isys <= run.nsyst; ++isys) {
     auto it = fast.known.find(systemKey(isys, ib, bars[at(isys)]));
-    if (it == fast.known.end() || !it->second.written) return false;
+    if (it == fast.known.end() || !it->second.written) {
+      base::endCapture();
+      return false;
+    }
+    base::replay(it->second.said);
     remembered[at(isys)] = it->second.fill;
     ib += bars[at(isys)];
   }
+  base::replay(fast.secondPassSaid);
+  base::Transcript fastSaid = base::endCapture();
   int ncalls = run.ncalls;
   base::beginCapture();
   SystemFills whole{};
   fullTrial(bars, whole);
-  base::endCapture();
+  base::Transcript wholeSaid = base::endCapture();
   run.ncalls = ncalls;
   for (int isys = 1; isys <= run.nsyst; ++isys)
     if (whole[at(isys)] != remembered[at(isys)]) return false;
+  for (auto out : {base::Transcript::console, base::Transcript::log, base::Transcript::editor})
+    if (base::transcriptText(fastSaid, out) != base::transcriptText(wholeSaid, out)) return false;
   return true;
 }
 

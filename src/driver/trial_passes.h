@@ -33,7 +33,7 @@ void firstTrial(SystemFills& fill);
 void trial(const SystemBars& bars, SystemFills& fill);
 
 // Whether whole passes on bars, run silently and not counted, give exactly
-// the fills the fast trials gave for it.
+// the fills and the messages the fast trials gave for it.
 // reads and writes: what both passes do
 bool wholePassesAgree(const SystemBars& bars);
 // From here on every trial runs both passes whole, starting again from the
