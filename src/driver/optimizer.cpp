@@ -1,5 +1,6 @@
 #include "driver/optimizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -43,8 +44,6 @@ Spread spreadOf(const SystemFills& p, int n) {
   return Spread{sum / n, r > 0.0 ? std::sqrt(r) : 0.0};
 }
 
-// Systems by increasing fill: an exchange whenever a later position holds a
-// strictly smaller fill, so that equal fills keep the lower system first.
 // The trace shows each distribution tried with its fills.
 void traceTrial(const char* what, const SystemBars& bars, const SystemFills& p, int n, const Spread& s) {
   if (!layout::traceOn()) return;
@@ -54,6 +53,8 @@ void traceTrial(const char* what, const SystemBars& bars, const SystemFills& p, 
                 fmt::freeReal(s.devnorm).c_str(), text.c_str());
 }
 
+// Systems by increasing fill: an exchange whenever a later position holds a
+// strictly smaller fill, so that equal fills keep the lower system first.
 void orderSystems(const SystemFills& p, int n, std::vector<int>& order) {
   order.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int k = 1; k <= n; ++k) order[at(k)] = k;
