@@ -152,22 +152,59 @@ m3434 c44 e g | g e c | Vb c d e | g2 c4 | c4 e g | c2d Rd /
 e44 g c | e g c | c c c | c2d | e8 f g a b c | c2d /
 )";
 
-// Every score of the examples and of the typesetting fixtures, so that
-// what a new writer carries from bar to bar is checked as soon as a score
-// shows it.
-TEST(Optimizer, FastTrialsAgreeWithWholePasses) {
-  expectFastTrialsExact("mixed score", kMixedScore);
+// Every score of the examples and of the typesetting fixtures, by name.
+static std::vector<std::pair<std::string, std::string>> sourceScores() {
+  std::vector<std::pair<std::string, std::string>> out;
   for (const char* dir : {"/examples", "/tests/typeset"}) {
-    std::vector<std::filesystem::path> scores;
+    std::vector<std::filesystem::path> paths;
     for (const auto& e : std::filesystem::directory_iterator(std::string(ZUB_SOURCE_DIR) + dir))
-      if (e.path().extension() == ".zub") scores.push_back(e.path());
-    std::sort(scores.begin(), scores.end());
-    for (const auto& path : scores) {
+      if (e.path().extension() == ".zub") paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
       std::ifstream f(path);
       std::stringstream ss;
       ss << f.rdbuf();
-      expectFastTrialsExact(path.filename().string(), ss.str());
+      out.emplace_back(path.filename().string(), ss.str());
     }
+  }
+  return out;
+}
+
+// The score with its setup asking for nsyst systems (on at most as many
+// pages as before, and at least one); "" when no setup line is found.
+static std::string withSystems(const std::string& score, int nsyst) {
+  std::stringstream in(score);
+  std::string out;
+  bool done = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!done && !line.empty() && line[0] != '%') {
+      std::stringstream ls(line);
+      std::vector<std::string> t;
+      for (std::string w; ls >> w;) t.push_back(w);
+      if (t.size() < 10) return "";
+      int npages = std::max(1, std::min(std::stoi(t[8]), nsyst));
+      t[8] = std::to_string(npages);
+      t[9] = std::to_string(nsyst);
+      line.clear();
+      for (const std::string& w : t) line += (line.empty() ? "" : " ") + w;
+      done = true;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// So that what a new writer carries from bar to bar is checked as soon as
+// a score shows it; with six systems most of them move bars.
+TEST(Optimizer, FastTrialsAgreeWithWholePasses) {
+  expectFastTrialsExact("mixed score", kMixedScore);
+  for (const auto& [name, score] : sourceScores()) expectFastTrialsExact(name, score);
+}
+
+TEST(Optimizer, FastTrialsAgreeWithWholePassesOnSixSystems) {
+  for (const auto& [name, score] : sourceScores()) {
+    std::string six = withSystems(score, 6);
+    if (!six.empty()) expectFastTrialsExact(name + " in six systems", six);
   }
 }
 
