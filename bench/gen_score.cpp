@@ -1,6 +1,6 @@
 // Writes a generated benchmark score to standard output:
 //   zub_gen_score [--bars N] [--staves N] [--second-voices N] [--block-bars N] [--seed N] [--independent 0|1]
-//                 [--systems N] [--pages N]
+//                 [--triplets 0|1] [--systems N] [--pages N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--block-bars")) opt.barsPerBlock = v;
     else if (!std::strcmp(argv[i], "--seed")) opt.seed = static_cast<unsigned>(v);
     else if (!std::strcmp(argv[i], "--independent")) opt.independent = v != 0;
+    else if (!std::strcmp(argv[i], "--triplets")) opt.triplets = v != 0;
     else if (!std::strcmp(argv[i], "--systems")) opt.systems = v;
     else if (!std::strcmp(argv[i], "--pages")) opt.pages = v;
     else {

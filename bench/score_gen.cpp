@@ -72,6 +72,15 @@ static std::vector<GenNote> makeBar(const Pattern& p, Rng& rng, bool rest, std::
   return bar;
 }
 
+// Any pattern of the table, or any but those with an xtuplet.
+static std::size_t anyPattern(Rng& rng, bool triplets) {
+  const auto& pats = patterns();
+  while (true) {
+    std::size_t i = rng.next(static_cast<unsigned>(pats.size()));
+    if (triplets || pats[i].ticks.front() != 0) return i;
+  }
+}
+
 void resolve(GenOptions& opt) {
   if (opt.systems == 0) opt.systems = std::max(1, opt.bars / 5);
   if (opt.pages == 0) {
@@ -92,14 +101,14 @@ std::vector<GenBlock> generate(const GenOptions& opt) {
     int nbars = std::min(opt.barsPerBlock, opt.bars - first + 1);
     GenBlock block;
     std::vector<const std::vector<int>*> family;
-    for (int b = 0; b < nbars; ++b) family.push_back(rng.next(100) < 15 ? &triple : &duple);
+    for (int b = 0; b < nbars; ++b) family.push_back(rng.next(100) < 15 && opt.triplets ? &triple : &duple);
     for (int iv = 1; iv <= opt.staves; ++iv) {
       for (int k = 0; k < (iv <= opt.secondVoices ? 2 : 1); ++k) {
         GenVoice v{iv, k == 1, {}};
         std::string lastDigit;
         for (int b = 0; b < nbars; ++b) {
           const std::vector<int>& f = *family[static_cast<std::size_t>(b)];
-          const Pattern& p = opt.independent ? pats[rng.next(static_cast<unsigned>(pats.size()))]
+          const Pattern& p = opt.independent ? pats[anyPattern(rng, opt.triplets)]
                                              : pats[static_cast<std::size_t>(f[rng.next(static_cast<unsigned>(f.size()))])];
           v.bars.push_back(makeBar(p, rng, p.ticks.size() == 1 && rng.next(2), lastDigit));
         }

@@ -20,6 +20,9 @@ struct GenOptions {
   // false: the voices of a bar share one rhythmic family (duple, or triplets),
   // as in most written music; true: every voice picks any rhythm in every bar.
   bool independent = false;
+  // false: no bar holds a triplet (for scores that must typeset while
+  // xtuplets cannot be drawn yet).
+  bool triplets = true;
 };
 
 struct GenNote {

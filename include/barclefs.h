@@ -6,12 +6,10 @@
 
 #include "capacities.h"
 
-constexpr int maxClefChangesPerBar = 8;  // clef changes of one staff in one bar, plus the clef in force at its start
-
 struct BarClefs {
   std::array<int, limits::maxStaves + 1> count;  // count[iv]: entries of staff iv, at least 1
-  std::array<std::array<double, maxClefChangesPerBar + 1>, limits::maxStaves + 1> time;  // time[iv][k]: ticks from the bar start
-  std::array<std::array<int, maxClefChangesPerBar + 1>, limits::maxStaves + 1> level;   // level[iv][k]: middle-line level after change k
+  std::array<std::array<double, limits::maxClefChangesPerBar + 1>, limits::maxStaves + 1> time;  // time[iv][k]: ticks from the bar start
+  std::array<std::array<int, limits::maxClefChangesPerBar + 1>, limits::maxStaves + 1> level;   // level[iv][k]: middle-line level after change k
 };
 
 extern BarClefs barclefs;

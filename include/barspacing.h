@@ -27,7 +27,6 @@ struct Onset {
 };
 
 struct BarSpacing {
-  double headwidth;  // note-head width in points: 0.3 x musicsize
   int ibarcnt;       // bars measured so far in the piece
   int blocks;        // blocks taken so far in the pass
   std::array<double, limits::maxBars + 1> elasbar;  // elasbar[ib]: elastic width of bar ib in elemskips, bar line included

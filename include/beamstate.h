@@ -33,6 +33,8 @@ struct BeamWriterState {
   PerVoice<int> restartNext;   // restart entries used so far; the next one is restartNext + 1
   PerVoiceList<int, maxBeamNotes> restartIndex;  // [ivx][k]: fitted-note index of the k-th restart note
   PerVoiceList<int, maxBeamNotes> restartLevel;  // [ivx][k]: level of the beam line at that note, after the fit
+  PerVoice<int> tupletLevel;  // level of the current xtuplet's number, after the score's shift
+  PerVoice<int> tupletSide;   // its side: 1 above the notes, -1 below
   PerVoice<double> slopeMedian;  // median pair slope of the last fit (levels per spacing unit), for brackets
   PerVoice<double> fitOrigin;    // xpos of the group's first note when it was fitted: the x origin of the fit
 

@@ -31,6 +31,7 @@ constexpr int maxCaesuras = 200;          // caesura and breath marks of one blo
 constexpr int maxUserShifts = 200;        // user-defined shifts of one voice in one block
 constexpr int maxVoltas = maxBars;        // voltas with a text in a piece
 constexpr int maxClefChangesPerBlock = 64;  // clef changes of one staff in one block
+constexpr int maxClefChangesPerBar = 8;     // clef changes of one staff in one bar, plus the clef in force at its start
 constexpr int maxSingleShifts = 200;      // single user-defined shifts of one voice in one block
 constexpr int maxSlurRecords = 202;       // slur and tie marks read and not yet closed by the slur writer
 constexpr int maxDynamics = 600;          // dynamic marks and hairpin ends of one block
@@ -40,6 +41,14 @@ constexpr int maxFigures = 74;            // figures of one block
 constexpr int figureTextLength = 10;      // characters kept of a figure
 constexpr int maxXtupletCount = 99;       // notes of one xtuplet
 constexpr int maxLevel = 88;              // highest level of a note or chord note (f12); the lowest is 1 (c0)
+constexpr int maxMidiVoiceTracks = 15;    // voice tracks of a MIDI file: one per MIDI channel but the percussion channel
+constexpr int maxMidiTracks = maxMidiVoiceTracks + 1;  // with the conductor track
+constexpr int midiTrackBytes = 262144;    // event bytes of one MIDI track
+constexpr int maxMidiMacros = 20;         // MidiMacros 1 to 20
+constexpr int maxMidiPlays = 200;         // MidiMacro replays of a piece
+constexpr int maxMidiSections = 2 * maxMidiPlays + 1;  // stretches of the track tables the MIDI file is copied from
+constexpr int maxMidiCommands = 100;      // sub-commands of the "I" symbols of one block
+constexpr int maxMidiChordNotes = 20;     // chord notes of one chord that MIDI plays
 
 static_assert(lineTableSize > maxLines, "the end-of-input repair may add one line");
 static_assert(maxMacros <= 32, "recorded macros are bits of one 32-bit word");
@@ -48,5 +57,10 @@ static_assert(notesPerVoice <= 255, "chord notes, slur and dynamic records keep 
 static_assert(maxVoices <= 15, "a chord note keeps its voice in 4 bits");
 static_assert(maxGraceNotes >= maxGraceGroups, "every grace group has at least one note");
 static_assert(maxStaves <= 31, "a slur record keeps its staff in 5 bits");
+static_assert(maxMidiVoiceTracks <= 15, "MIDI has 16 channels and one is kept for percussion");
+static_assert(maxMidiVoiceTracks >= maxVoices, "every line of music of a block has a track");
+static_assert(midiTrackBytes < (1 << 28), "a track length is written in four bytes");
+static_assert(instrumentNameLength <= 127, "a MIDI track name's length is one byte");
+static_assert(jobNameLength + 26 <= 127, "the MIDI text event's length is one byte");
 
 }  // namespace limits

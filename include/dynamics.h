@@ -18,7 +18,21 @@
 #include <cstdint>
 #include <string>
 
+#include "base/bit_fields.h"
 #include "capacities.h"
+
+// The fields of the two words of an entry.
+namespace dynw {
+inline constexpr base::BitField voice{0, 4};      // ivx of the note
+inline constexpr base::BitField note{4, 8};       // its ip
+inline constexpr base::BitField code{12, 4};      // 0 text, 1-12 marks, 13-15 hairpins
+inline constexpr base::BitFlag vGiven{16};        // a vertical offset was given
+inline constexpr base::BitField vOffset{17, 7};   // that offset + 64, levels
+}  // namespace dynw
+namespace dynw2 {
+inline constexpr base::BitFlag hGiven{0};         // a horizontal offset was given
+inline constexpr base::BitField hOffset{1, 9};    // that offset in tenths of a note head + 256
+}  // namespace dynw2
 
 constexpr int dynText = 0;         // code of a text dynamic
 constexpr int dynHairpinStart = 13;  // first hairpin code

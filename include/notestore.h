@@ -21,6 +21,7 @@ template <typename T, int N>
 using PerVoiceList = std::array<std::array<T, N + 1>, limits::maxVoices + 1>;
 
 constexpr int middleCLevel = 29;  // level of middle C, the reference of a voice's first relative note
+constexpr int segnoDefaultHeight = 12;  // a segno's height without "-" digits: clear above the staff
 
 struct NoteStore {
   // Per note, [ivx][ip].
@@ -86,6 +87,7 @@ struct NoteStore {
   int ncaesura;                                                   // caesura and breath marks stored
   // One word per caesura or breath mark, fields caesura:: of notewords.h.
   std::array<std::uint32_t, limits::maxCaesuras + 1> caesura;
+  int segnoHeight;  // height of the block's segno ("og"), levels above the bottom line of the staff
 
   // User-defined shifts, per voice [ivx][1..nushift] (restw::userShiftS, groupShiftStart and groupShiftEnd mark the notes).
   PerVoice<int> nushift;                                   // user-defined shifts of the voice in this block

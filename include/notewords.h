@@ -49,7 +49,8 @@ inline constexpr BitField beamHeightAdjust{11, 6};
 // Bits 17-22: slope adjustment of that beam, value + 30, 0 when none.  As above.
 inline constexpr BitField beamSlopeAdjust{17, 6};
 // Bits 23-26: slur slot of a slur from the main note to a grace group of the
-// "W" form.  Bar writer; grace writer.
+// "W" form, which is written later.  Grace writer at the main note; grace
+// writer at the group.
 inline constexpr BitField graceSlurSlot{23, 4};
 // Bit 27: the main note is printed one level lower, its head exchanged with
 // a chord note a second below (stem up).  Chords; chords, beams, notes.
@@ -251,7 +252,7 @@ constexpr int ornamentKind(char c) {
 }
 constexpr BitFlag kind(int k) { return BitFlag{k}; }
 inline constexpr BitFlag leftParen{0};    // "("
-inline constexpr BitFlag segno{4};        // "g": a segno (voice 1; bar writer, driver)
+inline constexpr BitFlag segno{4};        // "g": a segno (voice 1; its height in notes.segnoHeight; bar writer)
 inline constexpr BitFlag trill{7};        // "T"
 inline constexpr BitFlag fermata{10};     // "f"
 inline constexpr BitFlag staccato{11};    // "."
@@ -331,7 +332,7 @@ namespace ornshift {
 using base::BitField;
 inline constexpr BitField note{0, 8};        // ip of the note
 inline constexpr BitField voice{8, 4};       // its ivx
-inline constexpr BitField kind{12, 5};       // the ornament kind: its ornw bit (4 the segno)
+inline constexpr BitField kind{12, 5};       // the ornament kind: its ornw bit
 inline constexpr BitField chordLevel{17, 7}; // level of the chord note it is on, 0 for the main note
 inline constexpr BitField shift{25, 6};      // the shift in levels + 32
 }  // namespace ornshift

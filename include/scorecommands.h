@@ -24,8 +24,8 @@ constexpr int headerTextLength = 80;
 struct MovementRequest {
   bool pending;       // read and not yet written
   int number;         // movement number after "+", 0 when none
-  double indent;      // indentation of its first system, fraction of the line width
-  bool restartBars;   // "c": the bar numbers start again at this movement
+  double indent;      // indentation of its first system, fraction of the line width (below -0.1: keep the current one)
+  bool continueBars;  // "c": the bar numbers go on from the previous movement instead of starting again
   int names;          // "r": 1 names shown ("+", or "n"), 0 not shown ("-"), -1 left as they are
   int newNoinst;      // "n" k: instruments of the new movement, 0 when the instruments stay
   std::array<int, limits::maxStaves + 1> newInst;  // newInst[1..k]: their numbers in the setup's list
@@ -45,10 +45,8 @@ struct ScoreCommands {
   // Key and meter.
   int key;            // key in force after the changes read so far: sharps > 0, flats < 0
   int keyOffset;      // transposed key less the setup's key, added to every key change ("K")
-  bool meterPending;  // a meter change was read; the second pass clears it once it has taken it
 
   // Bar lines, voltas and breaks.
-  char endSymbol;       // second-pass driver: the end-of-block bar symbol of the block before ("E" none); it copies blockEndSymbol
   MovementRequest movement;  // the movement break read last
   double lastIndent;    // indentation a movement break without "i" takes: the setup's, then the last movement's
   int nvolta;           // voltas with a text read so far in the pass
@@ -59,13 +57,13 @@ struct ScoreCommands {
   std::string title;            // "Tt": the title of the piece
   std::string composer;         // "Tc": the composer line
   bool titlesPending;           // a "T" line was read and the title block is not yet written
-  int titlePosition;            // vertical position of the title block: 16 plus the number after "Tt"
+  int titleShift;               // the signed number after "Tt": levels the title block moves up, 0 when none
   std::string headerText;       // "h": the header text, at most 80 characters
   int headerOffset;             // its vertical offset, the signed number after "h"
   bool headerPending;           // a header was read and not yet written
   std::string textLine;         // "l": the text line
   bool textLinePending;         // a text line was read and not yet written
-  bool pageNumbers;             // "P": page numbers are printed
+  bool pageNumbers;             // a "P" was read and its page numbers are not yet written
   int firstPageNumber;          // number of the page where "P" stands, 1 when none or 0 was given
   char pageSide;                // 'l' or 'r': that page is a left-hand or right-hand page; ' ' when not said
   int pageHeaderMode;           // centred header after "c": 0 none, 1 the text below, 2 the title
@@ -80,6 +78,7 @@ struct ScoreCommands {
   bool dotsMoved;          // "Ad": dots of a two-voice staff's first voice are moved
   bool eqMarks;            // "Ae": the driver writes "\starteq" and "\endeq" around each page's systems
   bool figuresRegistered;  // figures count for the layout; "F" clears it
+  bool bassMidUp;          // "B" toggles it: a one-voice group on the bass middle line takes its stem up
   std::array<bool, limits::maxStaves + 1> fullSize;  // fullSize[iv]: staff iv is drawn at full size; "AS" "-" clears it
 
   // Clefs, per staff [iv].

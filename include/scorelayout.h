@@ -56,10 +56,8 @@ struct ScoreLayout {
   int nkeys;           // entries of keychange in use, at least 1
   std::array<double, limits::maxBars + 1> fixwidth;  // fixwidth[ib]: extra fixed width of bar ib in points, 0 by default
   std::array<double, limits::maxBars + 1> spacefac;  // spacefac[ib]: minimum-space factor set in bar ib, -1 when not set
-  bool meterChange;    // a meter change was read in the block just read (per block)
   int titleFlags;      // 1: instrument line given, 2: title line, 4: composer line (bits OR-ed)
   bool pageHeader;     // a page header was asked for
-  int figbass;         // figured-bass indicator: 1 when figures are written below the staff, else 0
   bool postscript;     // the score turns postscript slurs on ("Ap"): the preamble loads their macros
 };
 
@@ -70,5 +68,3 @@ void resetScoreLayoutPass();
 // Per pass, right after the setup has been read: the entries that come from it
 // (the key of bar 1, the interstaff gaps of the first system).
 void startScoreLayoutAfterSetup(int nv, int isig);
-// Per block: before the readers read a block.
-void resetScoreLayoutBlock();

@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "barassembly.h"
+#include "barwriter.h"
 #include "capacities.h"
-
-// An extra space the bar writer asked for with an "\ask" mark.
-struct AskRequest {
-  double space;  // points
-  double room;   // spacing units already there
-};
 
 // A "\xardspace" line waiting for its system's real elemskip.
 struct HardSpace {
   double width;  // points
   double room;   // spacing units already there
-};
-
-// A movement break read in the block being written (the "L ... M" command).
-struct MovementBreakRequest {
-  bool pending;        // the break is written at the start of its system
-  int number;          // movement number after "+", 0 when none
-  double indentation;  // indentation fraction of its first system
-  bool continueBars;   // the "c" option
 };
 
 struct SecondPass {
@@ -46,7 +33,9 @@ struct SecondPass {
   double roomSum;     // elastic width the current system took back, spacing units
   std::vector<AskRequest> sysAsk;      // "\ask" requests of the current system, in writing order
   std::vector<HardSpace> pendingHard;  // "\xardspace" lines of the current system, in writing order
-  std::array<double, limits::maxSystems + 1> sysfill;  // sysfill[k]: elemskip in points that system k really got
+  // sysfill[k]: elemskip in points that system k really got, for systems 1..isyst once closed; the
+  // assembly writes them as "\zubsystemskip" lines so that one TeX run spaces each system as measured
+  std::array<double, limits::maxSystems + 1> sysfill;
 
   // Left by the bar writer for the next bar line.
   bool barEndFlag;    // the end of the bar needs room
@@ -59,14 +48,12 @@ struct SecondPass {
 
   // Read from the score while the pass walks it.
   char endSymbol;     // bar symbol of "R" at the end of the last block; 'E' for none
-  MovementBreakRequest movement;
-  bool meterChangePending;  // a meter change waits for its bar
   int key;            // key in force: sharps > 0, flats < 0
   int meterNum;       // printed meter in force
   int meterDen;       //   (denominator 0: not printed)
   std::string clefs;  // clef letter or digit in force on each staff, staff 1 first
   int rbase;          // base raise of the bar numbers
-  int topslurlevel;   // highest level of an upward slur of the top staff that is open, 0 for none
+  bool tiePending;    // ties ended at this system start wait to start again in the new system
   bool voltaOpen;     // a volta has started and not ended
   int nvolta;         // voltas started so far
   bool largeInForce;  // the current page is in the large staff-distance form

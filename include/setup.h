@@ -23,6 +23,7 @@ struct Setup {
   int lenbar;       // full bar length in ticks
   int lenbar0;      // pickup length in ticks, 0 for none
   std::array<std::string, limits::maxStaves + 1> inameq;  // inameq[i]: name of instrument i, at most 79 characters
+  std::array<int, limits::maxStaves + 1> inameLine;       // inameLine[i]: input line of that name (1-based)
   std::string clefq;   // clef letters of staves 1..nv, in input order
   std::string sepsymq; // per staff: '|' when the next staff is of the same instrument, '&' after an instrument's last
   std::string pathq;   // output directory, "" for the working directory; ends in '/', ':' or '\'

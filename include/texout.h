@@ -1,6 +1,7 @@
 // The texts the second pass writes: the working copy of the TeX file, the
-// scratch texts the final assembly merges into it, the numbers it fills in,
-// and the output line that the bar writers build piece by piece.
+// scratch texts the final assembly merges into it, the numbers it fills in
+// (with the elemskip each system really got, sp.sysfill), and the output
+// line that the bar writers build piece by piece.
 #pragma once
 
 #include <string>
@@ -14,9 +15,6 @@ struct TexOut {
   bool readmodPending;                // afterReadmod is still to be written
   std::vector<double> hardspaces;     // width in points of each \xardspace line, in writing order
   std::vector<double> askValues;      // extra space in elemskips of each \ask mark, in writing order
-  // systemSkips[k]: elemskip in points that system k+1 really got (its sysfill), in system order;
-  // written as "\zubsystemskip" lines so that one TeX run spaces each system as zub measured it
-  std::vector<double> systemSkips;
   bool needPoi;                       // a writer used a musixpoi macro
   bool needBbm;                       // a beam of more than four lines was written (musixbbm)
   std::string outbuf;                 // the output line being built; written with "%" when full

@@ -77,8 +77,6 @@ double groupSpace(int g) {
   return squeezedSpace(barasm.grpstep[at(g)] / sqz, barasm.frame.eonk, barasm.frame.spacemul) * sqz;
 }
 
-int eventOf(int ivx, int ip) { return getbits(notes.beamw[at(ivx)][at(ip)], beamw::eventIndex); }
-
 // The bar ends one full bar per bar of the block after the block start,
 // shifted by the pickup when the block opens with one; it starts its own
 // length before its end.
@@ -235,8 +233,8 @@ static int endBeforeClefSlice(int g, int m, int e) {
   int i = m;
   while (i >= 1 && barasm.evstep[at(i)] <= tol) --i;
   int first = i >= barasm.grpfirst[at(g)] ? i + 1 : barasm.grpfirst[at(g)];
-  base::clearbit(slurwOf(e), 15);
-  setbit(slurwOf(first), 15);
+  base::clearbit(slurwOf(e), slurw::clefEntry);
+  setbit(slurwOf(first), slurw::clefEntry);
   if (i >= barasm.grpfirst[at(g)]) return i;
   return groupMark(e) ? m : 0;
 }
@@ -285,7 +283,7 @@ static void buildGroups() {
     int e = m + 1;
     int end = 0;
     if (m == n) end = m;
-    else if (testbit(slurwOf(e), 15)) end = endBeforeClefSlice(g, m, e);
+    else if (testbit(slurwOf(e), slurw::clefEntry)) end = endBeforeClefSlice(g, m, e);
     else if (groupMark(e)) end = m;
     if (end == 0) {
       if (barasm.grpstep[at(g)] <= tol) {

@@ -32,7 +32,4 @@ double squeezedSpace(double t, double eonk, double spacemul);
 // Space per step of group g of the bar: squeezedSpace(grpstep / grpsqz) x grpsqz.
 double groupSpace(int g);
 
-// Event index of note ip of voice ivx in the bar, from beamw::eventIndex.
-int eventOf(int ivx, int ip);
-
 }  // namespace bar

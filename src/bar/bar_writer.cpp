@@ -9,19 +9,28 @@
 #include "bar/bar_assembly.h"
 #include "bar/beam_groups.h"
 #include "bar/chords.h"
+#include "bar/figured_bass.h"
+#include "bar/grace_notes.h"
+#include "bar/ornaments.h"
+#include "barmarks.h"
 #include "barassembly.h"
 #include "barclefs.h"
 #include "barwriter.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
+#include "figures.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
 #include "input/clefs.h"
+#include "input/score_commands.h"
 #include "layoutrecords.h"
 #include "literals.h"
 #include "marks/beam_writer.h"
+#include "marks/dynamics_writer.h"
 #include "marks/single_notes.h"
+#include "marks/slur_writer.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
@@ -41,12 +50,17 @@ void resetBarWriterBar() {
   barwr.nask = 0;
   barwr.ask.fill(BarAsk{0.0, 0.0, 0.0});
   barwr.clefSpace.fill(0.0);
+  barwr.graceSpace.fill(0.0);
+  barwr.afterGraceWidth.fill(0.0);
+  barwr.afterGraceRoom.fill(0.0);
   barwr.repeatTime = -1.0;
   barwr.keyChangeTime = -1.0;
   barwr.spaceBeam.fill(1);
   barwr.spaceInBeam.fill(false);
   barwr.curBeam.fill(1);
   barwr.inBeam.fill(false);
+  barwr.requests.widths.clear();
+  barwr.requests.asks.clear();
 }
 
 namespace bar {
@@ -57,12 +71,14 @@ using base::testbit;
 constexpr double tol = 0.001;  // every comparison of times allows this much
 
 using base::at;
+using base::eventOf;
+using base::findChord;
 
-static std::uint32_t beamw(int ivx, int ip) { return notes.beamw[at(ivx)][at(ip)]; }
-static std::uint32_t accw(int ivx, int ip) { return notes.accw[at(ivx)][at(ip)]; }
-static std::uint32_t slurw(int ivx, int ip) { return notes.slurw[at(ivx)][at(ip)]; }
-static std::uint32_t restw(int ivx, int ip) { return notes.restw[at(ivx)][at(ip)]; }
-static std::uint32_t ornw(int ivx, int ip) { return notes.ornw[at(ivx)][at(ip)]; }
+using base::beamw;
+using base::accw;
+using base::slurw;
+using base::restw;
+using base::ornw;
 static int notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 static bool isChord(int ivx, int ip) { return testbit(beamw(ivx, ip), beamw::chordMain); }
@@ -112,51 +128,6 @@ static bool isWholeBarRest(int ivx, int ip) {
   return !(barasm.frame.barInBlock == 1 && barasm.frame.lenbar0 > 0);
 }
 
-// The ornaments of a note but the segno, which its own writer sets.
-constexpr std::uint32_t ornamentBits = base::maskOf(ornw::ornaments) & ~base::maskOf(ornw::segno);
-constexpr std::uint32_t fermataBits = base::maskOf(ornw::fermata) | base::maskOf(ornw::fermataBelow);
-
-// What a note needs that zub cannot write yet, or nullptr.  A fermata on a
-// whole-bar rest is written with the rest itself.
-static const char* unsupportedNeed(int ivx, int ip) {
-  std::uint32_t bw = beamw(ivx, ip), sw = slurw(ivx, ip), rw = restw(ivx, ip), ow = ornw(ivx, ip);
-  if (testbit(bw, beamw::chordMain)) {
-    int first = 0, last = 0;
-    findChord(ivx, ip, first, last);
-    for (int k = first; k <= last; ++k) {
-      if (notes.crdorn[at(k)] != 0) return "ornaments";
-      if (testbit(notes.crdat[at(k)], crdat::arpeggio)) return "arpeggios";
-      if (testbit(notes.crdat[at(k)], crdat::dotShift)) return "shifted dots";
-    }
-  }
-  if (testbit(sw, slurw::slurMark) || testbit(ow, ornw::graceSlurred)) return "slurs and ties";
-  if (testbit(sw, slurw::grace) || testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW)) return "grace notes";
-  if (testbit(rw, restw::dynamic)) return "dynamic marks";
-  if (notedur(ivx, ip) == 0 || testbit(rw, restw::xtupletStart)) return "xtuplets";
-  if (testbit(ow, ornw::arpeggio)) return "arpeggios";
-  if (testbit(ow, ornw::caesura)) return "caesuras and breath marks";
-  if (testbit(ow, ornw::segno)) return "segno signs";
-  std::uint32_t orn = ow & ornamentBits;
-  if (isWholeBarRest(ivx, ip)) orn &= ~fermataBits;
-  if (orn != 0) return "ornaments";
-  if (testbit(rw, restw::dotShift)) return "shifted dots";
-  if (testbit(rw, restw::userShiftS) || testbit(rw, restw::groupShiftStart) || testbit(rw, restw::groupShiftEnd) || testbit(rw, restw::shiftAfter) || testbit(ow, ornw::shiftBefore))
-    return "user-defined shifts";
-  return nullptr;
-}
-
-// A bar that needs a writer zub does not have yet stops the run before any
-// of it is written, so no score is typeset with parts of it missing.
-static void refuseUnsupported() {
-  for (int j = 1; j <= barasm.nev; ++j) {
-    if (const char* what = unsupportedNeed(eventVoice(j), eventNote(j))) {
-      base::msgout(std::string("Sorry, ZUB cannot typeset ") + what + " yet (bar " +
-                     std::to_string(barasm.frame.shownBar) + ")!");
-      base::errstop();
-    }
-  }
-}
-
 // The separator in front of staff iv's first voice: "|" after a staff of
 // the same instrument, "&" after an instrument's last staff.
 static std::string separatorBefore(int iv) {
@@ -177,15 +148,13 @@ void addask(double time, double space, double room) {
     if (std::fabs(last.time - time) < tol) {
       if (last.space >= space) return;
       last = BarAsk{time, space, room};
-      sp.fixedSum += space;
-      sp.roomSum += room;
+      barwr.requests.widths.push_back(WidthRequest{space, room});
       return;
     }
   }
   if (barwr.nask == maxBarAsks) refuseCapacity("extra-space requests in one bar", maxBarAsks);
   barwr.ask[at(++barwr.nask)] = BarAsk{time, space, room};
-  sp.fixedSum += space;
-  sp.roomSum += room;
+  barwr.requests.widths.push_back(WidthRequest{space, room});
 }
 
 // Room before a note with grace notes: after a bar line or a repeat sign the
@@ -206,13 +175,22 @@ double eskb4(int ip, int ivx, int j, int g, double repeatTime) {
   base::internalError("Problem in eskb4.  Send files to Dr. Kep");
 }
 
-// The grace group that stands before note ip (or after the note before it),
-// 0 when there is none.
-static int graceGroupOf(int ivx, int ip, bool afterPrevious) {
-  int target = afterPrevious ? ip - 1 : ip;
-  for (int k = 1; k <= notes.ngrace; ++k)
-    if (notes.grv[at(k)] == ivx && notes.grp[at(k)] == target) return k;
-  return 0;
+// A single user shift before a note: its points added to the request at
+// the note's time (every voice makes room there), counted in the system's
+// fixed width.
+static void addUserShiftAsk(int ivx, double time) {
+  std::size_t v = at(ivx);
+  int k = 1;
+  while (k <= notes.nsingle[v] && std::fabs(notes.singleTime[v][at(k)] - (time + barasm.barStart)) >= tol) ++k;
+  if (k > notes.nsingle[v]) base::internalError("You should note BEEE here in addask!");
+  double shift = notes.singleShift[v][at(k)];
+  sp.fixedSum += shift;
+  if (barwr.nask > 0 && std::fabs(barwr.ask[at(barwr.nask)].time - time) < tol) {
+    barwr.ask[at(barwr.nask)].space += shift;
+    return;
+  }
+  if (barwr.nask == maxBarAsks) refuseCapacity("extra-space requests in one bar", maxBarAsks);
+  barwr.ask[at(++barwr.nask)] = BarAsk{time, shift, 0.0};
 }
 
 // Space pass over group g: for every note that has something in front of it
@@ -239,14 +217,17 @@ static void spacePass(int g, bool clefGroup) {
     if (sb <= barasm.nbeam[v] && ip == barasm.beamfirst[v][at(sb)]) barwr.spaceInBeam[v] = true;
     int co = 0;
     bool Cc = false;
+    bool chordArpeggio = false;
     if (chord) {
       char side = barwr.spaceInBeam[v] ? barasm.beamside[v][at(sb)] : stemOf(ivx, ip);
       co = prepareChord(ivx, ip, side, false);
       Cc = getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden);
       int first = 0, last = 0;
       findChord(ivx, ip, first, last);
-      for (int k = first; k <= last; ++k)
+      for (int k = first; k <= last; ++k) {
         if (testbit(notes.crdat[at(k)], crdat::hasAccidental) && !testbit(notes.crdat[at(k)], crdat::accidentalHidden)) Cc = true;
+        if (testbit(notes.crdat[at(k)], crdat::arpeggio)) chordArpeggio = true;
+      }
     }
     if (barwr.spaceInBeam[v] && sb <= barasm.nbeam[v] && ip == barasm.beamlast[v][at(sb)]) {
       ++barwr.spaceBeam[v];
@@ -255,7 +236,7 @@ static void spacePass(int g, bool clefGroup) {
 
     bool accidental = !chord && getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden);
     bool A = accidental || testbit(ow, ornw::leftParen);
-    bool R = testbit(ow, ornw::arpeggio);
+    bool R = testbit(ow, ornw::arpeggio) || chordArpeggio;
     bool graceBefore = testbit(sw, slurw::grace) && !testbit(beamw(ivx, ip), beamw::graceAfter) && !testbit(beamw(ivx, ip), beamw::graceAfterW);
     bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), beamw::graceAfter) || testbit(beamw(ivx, prev), beamw::graceAfterW));
     bool G = graceBefore || graceAfterPrev;
@@ -279,16 +260,14 @@ static void spacePass(int g, bool clefGroup) {
     bool atKey = barwr.keyChangeTime >= 0 && std::fabs(time - barwr.keyChangeTime) < tol;
     double Q = w;
     double q = 0.0;
-    [[maybe_unused]] double graceSpace = 0.0;  // read by the grace-note writer once it is built
+    double graceSpace = 0.0;
+    int graceGroup = 0;
     if (G) {
-      int k = graceGroupOf(ivx, ip, !graceBefore);
+      int k = graceGroupAt(ivx, graceBefore ? ip : ip - 1);
       if (k == 0) base::internalError("Problem finding grace index in makeabar");
-      int n = notes.grn[at(k)];
+      graceGroup = k;
       int first1 = notes.grfirst[at(k)];
-      double s = n;
-      for (int i = first1 + 1; i < first1 + n; ++i)
-        if (notes.gracc[at(i)] != 0) s += 0.4;
-      if (n == 1) s = notes.grmult[at(k)] == 0 ? 0.9333 : 1.3333;
+      double s = graceHeads(k, notes.grmult[at(k)] == 0);
       graceSpace = s * w + ((A || Cc) ? a * w : 0.0);
       q = s * w + 0.2 * w + (notes.gracc[at(first1)] != 0 ? 0.5 * w : 0.0);
       Q += q;
@@ -324,7 +303,7 @@ static void spacePass(int g, bool clefGroup) {
       s = u * 0.05 * w;
     }
     double total = need + s;
-    if (G) graceSpace += s;
+    if (G) barwr.graceSpace[at(graceGroup)] = graceSpace + s;
     if (K) barwr.clefSpace[at(iv)] += s;
     if (!first && testbit(restw(ivx, prev), restw::headsLeft) && !isChord(ivx, prev)) total -= w;
 
@@ -335,17 +314,8 @@ static void spacePass(int g, bool clefGroup) {
       double x = total + ((A || Cc) ? a * w : 0.0);
       if (x > room * pts) addask(time, x, room);
     }
+    if (testbit(ow, ornw::shiftBefore)) addUserShiftAsk(ivx, time);
   }
-}
-
-// The key in force after a key change inside bar ib of the piece.
-static bool midBarKey(int ib, int& key) {
-  for (int i = 2; i <= score.nkeys; ++i)
-    if (score.keychange[at(i)].bar == ib && score.keychange[at(i)].inBar) {
-      key = score.keychange[at(i)].key;
-      return true;
-    }
-  return false;
 }
 
 // A repeat or double bar inside the bar, at the first note of group g of
@@ -361,21 +331,23 @@ static void writeMidBarLine(int g) {
   if (!left && !right && !dbl) base::internalError("Unexpected mid-bar repeat command R*");
   double hw = records.headwidth;
   tex::writeLine("\\advance\\barno-1%");
+  // The sign's width; the bar line's elastic width comes on top of the system's.
+  double sign = 0.0;
   if (left && right) {
     tex::writeLine("\\leftrightrepeat");
-    sp.fixedSum += 2.0 * hw;
+    sign = 2.0 * hw;
   } else if (left) {
     tex::writeLine("\\leftrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else if (right) {
     tex::writeLine("\\rightrepeat");
-    sp.fixedSum += 1.32 * hw;
+    sign = 1.32 * hw;
   } else {
     tex::writeLine("\\doublebar");
   }
-  sp.roomSum -= records.barspace;
+  barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
-  if (testbit(beamw(1, ip), beamw::keyChange) && midBarKey(sp.ibarcnt, key)) {
+  if (input::keyChangeAt(ip, key)) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
@@ -393,12 +365,12 @@ void noteClefChanges(int barInBlock) {
       int last = notes.barend[at(ivx)][at(barInBlock)];
       double time = 0.0;
       for (int ip = first; ip <= last; time += notedur(ivx, ip), ++ip) {
-        std::uint32_t sw = slurw(ivx, ip);
+        std::uint32_t sw = notes.slurw[at(ivx)][at(ip)];  // the bar is not assembled yet
         if (!testbit(sw, slurw::clefChange)) continue;
         int& c = barclefs.count[at(iv)];
-        if (c == maxClefChangesPerBar) {
+        if (c == limits::maxClefChangesPerBar) {
           base::msgout("Too many clef changes in one bar of staff " + std::to_string(iv) + " (limit is " +
-                         std::to_string(maxClefChangesPerBar - 1) + ")!");
+                         std::to_string(limits::maxClefChangesPerBar - 1) + ")!");
           base::errstop();
         }
         int e = ++c;
@@ -442,7 +414,7 @@ static void writeAsks(int ivx, int g, double t) {
     const BarAsk& a = barwr.ask[at(k)];
     if (a.time > barasm.grptime[at(g)] - tol) {
       tex::addstr(tex::askMark);
-      sp.sysAsk.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
+      barwr.requests.asks.push_back(AskRequest{a.space, a.space > 0 ? a.room : -a.room});
     }
   }
 }
@@ -476,6 +448,75 @@ static void writeStemLength(int ivx, int ip) {
   }
 }
 
+// The ornaments of a note, with the place of its stem.  On a dotted note
+// ")" is the parenthesis after the dot, which the note macro draws.
+static void writeNoteOrnaments(int ivx, int ip, std::uint32_t ow, int middle) {
+  std::uint32_t orn = ow & base::maskOf(ornw::ornaments) & ~base::maskOf(ornw::segno);
+  if (tex::isDotted(ivx, ip)) orn &= ~base::maskOf(ornw::rightParen);
+  if (orn == 0) return;
+  const MarkedNote& m = barmarks.note;
+  int level = notes.nolev[at(ivx)][at(ip)];
+  bool chord = isChord(ivx, ip);
+  OrnamentPlace p{ivx,   ip,    level, middle, m.side, m.duration, isRest(ivx, ip),
+                  chord && level == notes.chordbot[at(ivx)][at(ip)], chord && level == notes.chordtop[at(ivx)][at(ip)],
+                  chord, 0,     m.floor};
+  tex::addstr(ornamentText((ow & ~base::maskOf(ornw::ornaments)) | orn, p));
+}
+
+// A dot the score moves ("d" and numbers; the shifts are the voice's list in
+// note order), and on a two-voice staff with "Ad" the dot of the first
+// (lower) voice's dotted note on a line, moved from the space above the
+// line, where the other voice's notes and dots stand, to the space below.
+static void writeMovedDot(int ivx, int ip, int middle) {
+  std::size_t v = at(ivx);
+  double x = 0.0, y = 0.0;
+  bool shifted = testbit(restw(ivx, ip), restw::dotShift);
+  if (shifted) {
+    int k = 0;
+    for (int i = 1; i <= ip; ++i)
+      if (testbit(restw(ivx, i), restw::dotShift)) ++k;
+    if (k > notes.ndotmv[v]) base::internalError("Problem finding dot shift");
+    x = notes.dotxshift[v][at(k)];
+    y = notes.dotyshift[v][at(k)];
+  }
+  int iv = staffOfVoice(ivx);
+  bool moved = cmds.dotsMoved && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && tex::isDotted(ivx, ip) &&
+               (notes.nolev[v][at(ip)] - middle) % 2 == 0;
+  if (moved) y -= 2.0;
+  if (shifted || moved) tex::addstr(dotText(x, y, testbit(slurw(ivx, ip), slurw::doubleDot) ? 1 : 0));
+}
+
+// Grace notes after a voice's last note in the bar: the room up to the bar
+// line (the steps of the groups from the note on, less a note head) against
+// their width and half a head.  When they do not fit, their need is left
+// for the next bar line and a "W" group becomes an "A" group, set right
+// after its note; a "W" group that fits is set at the end of the bar.
+static void graceBeforeBarLine(int g, int j) {
+  int ivx = eventVoice(j), ip = eventNote(j);
+  int k = graceGroupAt(ivx, ip);
+  if (k == 0) base::internalError("Problem finding grace index at \"do 77\"");
+  double units = 0.0;
+  double barLength = barasm.barEnd - barasm.barStart;
+  for (int h = g; h <= barasm.ngrp; ++h) {
+    double start = std::max(barasm.evtime[at(j)], barasm.grptime[at(h)]);
+    double end = h < barasm.ngrp ? barasm.grptime[at(h + 1)] : barLength;
+    units += groupSpace(h) * std::round(end - start) / barasm.grpstep[at(h)];
+  }
+  double hw = records.headwidth;
+  double room = units * sp.ptsPerUnit - hw;
+  double heads = graceHeads(k, false);
+  double width = heads * hw + 0.5 * hw;
+  barwr.graceSpace[at(k)] = (heads + 0.2) * hw;
+  if (room >= width) return;
+  barwr.afterGraceWidth[at(ivx)] = width;
+  barwr.afterGraceRoom[at(ivx)] = units;
+  std::uint32_t& bw = notes.beamw[at(ivx)][at(ip)];
+  if (testbit(bw, beamw::graceAfterW)) {
+    base::clearbit(bw, beamw::graceAfterW);
+    base::setbit(bw, beamw::graceAfter);
+  }
+}
+
 // The notes of voice ivx in group g, in time order, with "\sk" on every
 // step at which the voice has nothing.  The octave of pitch letters starts
 // afresh, as MusiXTeX's does, with every staff and voice of a section.
@@ -484,10 +525,9 @@ static void writeStemLength(int ivx, int ip) {
 // beam start, a chord's stems, slurs and grace notes, an ornament slur,
 // dynamics and chord notes, MIDI, a caesura, ornaments, the accidental,
 // shifted dots, the stem length, the note itself, a user shift after it,
-// grace notes after it.  Bars that need the writers zub does not have yet
-// (user shifts, figures, arpeggios, beams drawn, chords, slurs, grace notes,
-// dynamics, caesuras, ornaments, accidentals, shifted dots) are refused
-// before they get here, so those steps write nothing yet.
+// grace notes after it; after the group, the figures still due before its
+// end.  A rest's dynamics come before its beam start, which may write the
+// rest itself.
 static void writeVoice(int g, int ivx, bool clefGroup) {
   int iv = staffOfVoice(ivx);
   double step = barasm.grpstep[at(g)];
@@ -498,10 +538,15 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     int ip = eventNote(j);
     std::uint32_t sw = slurw(ivx, ip);
     while (t + tol < barasm.evtime[at(j)]) {
+      figuresBefore(t, step);
       tex::addstr("\\sk");
       t += step;
     }
+    figuresBefore(t, step);
+    std::uint32_t rw = restw(ivx, ip);
+    if (testbit(rw, restw::userShiftS) || testbit(rw, restw::groupShiftStart)) tex::addstr(userShiftText(false, ivx, ip));
     writeAsks(ivx, g, t);
+    figureAtNote(t);
     if (clefGroup && testbit(sw, slurw::clefChange)) {
       double off = barwr.clefSpace[at(iv)];
       if (off > 0) tex::addstr("\\off{-" + offPoints(off) + "pt}");
@@ -513,6 +558,13 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     int voices = notes.nvmx[at(iv)];
     std::size_t v = at(ivx);
     std::uint32_t aw = accw(ivx, ip), bw = beamw(ivx, ip);
+    if (testbit(ornw(ivx, ip), ornw::arpeggio)) {
+      std::string arp = arpeggioText(barasm.evtime[at(j)], iv, notes.nolev[v][at(ip)], middle);
+      if (!arp.empty()) tex::addstr(arp);
+    }
+    // The dynamics of a rest hang from the staff, whatever beam it starts.
+    bool dynamic = testbit(restw(ivx, ip), restw::dynamic);
+    if (dynamic && isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, 0);
 
     // A beam starts (or starts again after a break) at this note; a leading
     // rest of the group is all the start writes for its note.
@@ -523,7 +575,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
         marks::pickUpJumpedBeam(ivx);
         barwr.inBeam[v] = true;
       } else {
-        std::string start = marks::writeBeamStart(ivx, ip, ib, marks::BracketSpacing{0.0, 0.0, 0});
+        double sqz = barasm.grpsqz[at(g)];
+        marks::BracketSpacing spacing{sqz, stepSpace(barasm.grpstep[at(g)] / sqz), g};
+        std::string start = marks::writeBeamStart(ivx, ip, ib, spacing);
         if (testbit(bw, beamw::headLeft)) start = "\\loff{" + start + "}";
         else if (testbit(bw, beamw::headRight)) start = "\\roff{" + start + "}";
         tex::addstr(start);
@@ -536,16 +590,38 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       }
     }
     bool chord = isChord(ivx, ip);
+    char side = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip);
+    barmarks.note = MarkedNote{ivx, ip, side, barwr.inBeam[v], writtenDuration(ivx, ip), middle, 0};
+    if (chord) prepareChord(ivx, ip, side, true);
+    // Slurs and ties after the chord's stem pass, before its notes; the
+    // level the writer returns is what ornaments above the note must clear.
+    if (testbit(sw, slurw::slurMark)) {
+      char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
+      barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});
+    }
+    if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
-      prepareChord(ivx, ip, barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : stemOf(ivx, ip), true);
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
       aw = accw(ivx, ip);
     }
+    // Grace notes before the note: its own group, or a "W" group after the
+    // note before it; then a slur to a group after it starts here.
+    if (ip != firstOf(ivx) && testbit(beamw(ivx, ip - 1), beamw::graceAfterW)) dograce(ivx, ip - 1, middle, false);
+    if (testbit(sw, slurw::grace) && !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW)) {
+      int group = dograce(ivx, ip, middle, false);
+      if (notes.grslur[at(group)]) graceSlurEnd(ivx, ip, group, side, barasm.evdur[at(j)], middle);
+    }
+    if (testbit(ornw(ivx, ip), ornw::graceSlurred)) graceSlurStart(ivx, ip, side, middle);
 
     // A fermata on a whole-bar rest goes with the rest to the next bar line.
     std::uint32_t ow = ornw(ivx, ip);
     bool wholeBar = isWholeBarRest(ivx, ip);
-    if (wholeBar && (testbit(ow, ornw::fermata) || testbit(ow, ornw::fermataBelow))) barwr.restFermata[at(ivx)] = true;
+    if (wholeBar && (testbit(ow, ornw::fermata) || testbit(ow, ornw::fermataBelow))) {
+      barwr.restFermata[at(ivx)] = true;
+      ow &= ~(base::maskOf(ornw::fermata) | base::maskOf(ornw::fermataBelow));
+    }
+    if (testbit(ow, ornw::caesura)) tex::addstr(putbc(ivx, ip));
+    writeNoteOrnaments(ivx, ip, ow, middle);
 
     // The note's accidental, with its shifts; a head shifted left takes it along.
     if (getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden)) {
@@ -554,6 +630,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       if (testbit(bw, beamw::headLeft) && !chord) h -= 20;
       tex::addstr(accidentalText(h, getbits(aw, accw::accidentalVShift), aw, notes.nolev[v][at(ip)], middle, testbit(ow, ornw::cautionary)));
     }
+    writeMovedDot(ivx, ip, middle);
     writeStemLength(ivx, ip);
 
     std::string text;
@@ -577,14 +654,19 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       continue;
     } else {
       text = marks::writenote(ivx, ip, middle, voices, setup.nv);
+      if (ivx == 1 && !isRest(ivx, ip)) lowerFiguresForNote(ip, middle, stemOf(ivx, ip));
     }
     if (!text.empty()) {
       if (testbit(bw, beamw::headLeft)) text = "\\loff{" + text + "}";
       else if (testbit(bw, beamw::headRight)) text = "\\roff{" + text + "}";
       tex::addstr(text);
     }
+    if (testbit(rw, restw::userShiftS) || testbit(rw, restw::groupShiftEnd)) tex::addstr(userShiftText(true, ivx, ip));
+    if (ip == lastOf(ivx) && (testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW))) graceBeforeBarLine(g, j);
+    if (testbit(beamw(ivx, ip), beamw::graceAfter)) dograce(ivx, ip, middle, false);
     t += step;
   }
+  figuresAfterGroup(barasm.evtime[at(barasm.grplast[at(g)])] + step, t, step);
 }
 
 // Room after a voice's last note before the bar line, in note-head widths:
@@ -617,12 +699,55 @@ static void leaveForNextBar() {
       if (last >= 1 && j >= barasm.grpfirst[at(last)]) sp.endRoom[at(ivx)] = roomAfterLastNote(ivx, ip);
       if (sp.endRoom[at(ivx)] > 0) sp.barEndFlag = true;
       sp.lastEvdur[at(ivx)] = barasm.evdur[at(j)];
+      if (barwr.afterGraceWidth[at(ivx)] > 0) {
+        sp.barEndFlag = true;
+        sp.afterGraceWidth = barwr.afterGraceWidth[at(ivx)];
+        sp.afterGraceRoom = barwr.afterGraceRoom[at(ivx)];
+      }
     }
   }
   if (last >= 1) {
     sp.grpstep = barasm.grpstep[at(last)];
     sp.grpsqz = barasm.grpsqz[at(last)];
   }
+}
+
+// "W" grace groups after the last notes of the bar, in a section of no
+// width of their own at the bar's end.
+static void writeGraceAtBarEnd() {
+  bool any = false;
+  for (int ivx = 1; ivx <= limits::maxVoices; ++ivx) {
+    int ip = lastOf(ivx);
+    if (barasm.staffOf[at(ivx)] >= 1 && ip >= firstOf(ivx) && testbit(beamw(ivx, ip), beamw::graceAfterW)) any = true;
+  }
+  if (!any) return;
+  tex::flushOutbuf();
+  tex::addstr("\\znotes");
+  for (int iv = 1; iv <= setup.nv; ++iv) {
+    if (iv > 1) tex::addstr(separatorBefore(iv));
+    for (int k = 1; k <= notes.nvmx[at(iv)]; ++k) {
+      int ivx = notes.ivmx[at(iv)][at(k)];
+      int ip = lastOf(ivx);
+      if (k == 2) tex::addstr("\\nextvoice");
+      if (ip >= firstOf(ivx) && testbit(beamw(ivx, ip), beamw::graceAfterW))
+        dograce(ivx, ip, middleAt(ivx, ip), true);
+    }
+  }
+  tex::addstr("\\en");
+  tex::flushOutbuf();
+}
+
+// The segno over every staff at the start of a group whose first note in
+// voice 1 carries it, as high as the score put it.
+static void writeSegno(int g) {
+  int j = barasm.grpfirst[at(g)];
+  if (eventVoice(j) != 1 || !testbit(ornw(1, eventNote(j)), ornw::segno)) return;
+  int h = notes.segnoHeight;
+  std::string sign = "\\segnoo" + (h >= 0 && h <= 9 ? std::to_string(h) : "{" + std::to_string(h) + "}") + "9";
+  std::string line = "\\znotes" + sign;
+  for (int iv = 2; iv <= setup.nv; ++iv) line += separatorBefore(iv) + sign;
+  tex::flushOutbuf();
+  tex::writeLine(line + "\\en");
 }
 
 // The offset of a rest from its normal place, in levels (0 when none given).
@@ -640,7 +765,7 @@ static void writeMultibarRest(const BarWriteFrame& f) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (iv > 1) tex::addstr(separatorBefore(iv));
     int height = restOffset(iv, firstOf(iv));
-    tex::addstr("\\mbrest" + tex::texInt(f.multibarBars) + tex::texInt(height) + room);
+    tex::addstr("\\mbrest" + fmt::texInt(f.multibarBars) + fmt::texInt(height) + room);
   }
   tex::addstr("\\en}");
   tex::flushOutbuf();
@@ -683,13 +808,16 @@ static void writeWholeBarRests() {
 // a group, its "\pnotes" with the space per step, its extra-space
 // requests, a bar line inside the bar, then staff after staff and voice
 // after voice; after the last group what the next bar line must set.
-void makeabar(const BarWriteFrame& f) {
+BarRequests makeabar(const BarWriteFrame& f) {
   resetBarWriterBar();
   resetBeamWriterBar();
+  resetBarMarksBar();
+  barmarks.staffDistance = 2.0 * (sp.largeInForce ? 10.0 : records.page[at(std::max(sp.ipage, 1))].staffdist);
   tex::lastOctave = 0;
-  refuseUnsupported();
+  figs.nextfig = 1;
   for (int g = 1; g <= barasm.ngrp; ++g) {
     sp.barEndFlag = false;
+    writeSegno(g);
     int j1 = barasm.grpfirst[at(g)];
     bool clefGroup = testbit(slurw(eventVoice(j1), eventNote(j1)), slurw::clefEntry);
     if (clefGroup) writeGroupClefs(g);
@@ -702,6 +830,7 @@ void makeabar(const BarWriteFrame& f) {
         int ivx = notes.ivmx[at(iv)][at(k)];
         if (k == 2) tex::addstr("\\nextvoice");
         else if (iv > 1) tex::addstr(separatorBefore(iv));
+        startFigureVoice(ivx);
         writeVoice(g, ivx, clefGroup);
       }
     }
@@ -709,8 +838,10 @@ void makeabar(const BarWriteFrame& f) {
     tex::flushOutbuf();
   }
   leaveForNextBar();
+  writeGraceAtBarEnd();
   if (f.multibarBars > 0) writeMultibarRest(f);
   else writeWholeBarRests();
+  return barwr.requests;
 }
 
 }  // namespace bar

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "barwriter.h"
+
 namespace bar {
 
 // What the driver knows about the bar beyond its assembly.
@@ -21,19 +23,21 @@ struct BarWriteFrame {
 // reads: notes; writes: barclefs
 void noteClefChanges(int barInBlock);
 
-// Writes the bar assembled in barasm.
-// reads: barasm, notes, barclefs, literals, setup, records, score, sp.ptsPerUnit;
+// Writes the bar assembled in barasm and returns what it asks of its
+// system: the extra widths (extra-space requests, repeat signs and double
+// bars inside the bar) and the "\ask" marks written, each in writing order.
+// reads: barasm, notes, barclefs, literals, setup, records, score, sp.ptsPerUnit, sp.key, sp.ibarcnt;
 // writes: the output line and working copy, barasm.wholerest, barwr,
-// notes.accw::accidentalFits; sp.fixedSum, sp.roomSum, sp.sysAsk (extra-space requests
-// and mid-bar bar lines), sp.clefs and sp.key (changes inside the bar), and
+// notes.accw::accidentalFits, sp.clefs and sp.key (changes inside the bar), and
 // what the next bar line needs: sp.barEndFlag, sp.endRoom, sp.lastEvdur,
 // sp.afterGraceWidth/Room, sp.grpstep, sp.grpsqz
-void makeabar(const BarWriteFrame& frame);
+BarRequests makeabar(const BarWriteFrame& frame);
 
 // An extra-space request: the note at time (ticks from the bar start) needs
 // space points in front of it where it has room spacing units.  One request
 // per time: a larger one replaces a smaller one at the same time.  Every
-// stored request adds to the system's fixed width and takes back its room.
+// stored request, replaced ones too, is a width the bar asks of its system
+// (barwr.requests.widths).
 void addask(double time, double space, double room);
 
 // The room in spacing units before note ip of voice ivx (event j, group g)

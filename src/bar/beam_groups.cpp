@@ -11,6 +11,7 @@
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -31,6 +32,7 @@ static_assert(maxBarBeams >= limits::maxForcedBeams + maxNotesPerVoice / 2,
               "forced beams plus automatic beams of at least two notes each");
 
 using base::at;
+using base::eventOf;
 
 static int dur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static double noteTime(int ivx, int ip) { return barasm.evtime[at(eventOf(ivx, ip))]; }
@@ -79,8 +81,8 @@ static void xtupletMultiplicity(int ivx, int xs, int xe) {
   }
 }
 
-// Multiplicity of each note of a beam: a given one ("[m", slurw bits
-// 22-24), else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
+// Multiplicity of each note of a beam: a given one ("[m", slurw::beamMult),
+// else 4 - log2 of the duration (eighth 1 ... 64th 4), else for an
 // xtuplet the rule above.
 static void multiplicities(int ivx, int i1, int i2) {
   std::size_t v = at(ivx);
@@ -179,6 +181,7 @@ static void warnTiming() {
   if (!run.texon) return;
   base::consoleRaw("");
   base::msgout("Timing problem w/ forced beams");
+  base::editorReport(0, 0, "warning", "Timing problem w/ forced beams");
 }
 
 // A beam that starts on a rest hands its adjustments to the note after it,

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "notewords.h"
 #include "scorecommands.h"
 #include "bar/accidentals.h"
+#include "bar/ornaments.h"
 #include "barassembly.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
@@ -26,32 +28,12 @@ using base::setbit;
 using base::setbits;
 using base::testbit;
 
-ChordNoteLinks chordLinks{nullptr, nullptr, nullptr, nullptr};
-
 using base::at;
 static std::uint32_t& crdat(int k) { return notes.crdat[at(k)]; }
 static std::uint32_t& crdacc(int k) { return notes.crdacc[at(k)]; }
 static int chordLevel(int k) { return getbits(crdat(k), crdat::level); }
 
-static bool belongsTo(int k, int ivx, int ip) {
-  return getbits(crdat(k), crdat::mainNote) == ip && getbits(crdat(k), crdat::voice) == ivx;
-}
-
-void findChord(int ivx, int ip, int& first, int& last) {
-  first = 0;
-  for (int k = 1; k <= notes.ncrd; ++k)
-    if (belongsTo(k, ivx, ip)) {
-      first = k;
-      break;
-    }
-  if (first == 0) {
-    base::msgout("");
-    base::internalError("Failed to find first chord note. Send source to Dr. Kep");
-  }
-  last = first;
-  while (last < notes.ncrd && belongsTo(last + 1, ivx, ip)) ++last;
-  if (last > limits::maxChordNotes) base::internalError("Failed to find last chord note. Send source to Dr. Kep!");
-}
+using base::findChord;
 
 int chordHeadLevel(int ivx, int ip, int k) {
   int main = notes.nolev[at(ivx)][at(ip)];
@@ -246,6 +228,7 @@ static double placeOrder(ChordTables& t, const std::array<int, maxChordAccidenta
         } else {
           base::msgout("");
           base::msgout("WARNING: auto-generated accidental shift too big for ZUB, ignoring");
+          base::editorReport(0, 0, "warning", "auto-generated accidental shift too big for ZUB, ignoring");
         }
       }
       smallest = std::min(smallest, x);
@@ -456,21 +439,14 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
   int iv = barasm.staffOf[at(ivx)];
   bool dottedMain = !isPowerOfTwo(duration) || testbit(mainRest, restw::xtupletDot);
   bool movesDots = cmds.dotsMoved && iv >= 1 && notes.nvmx[at(iv)] == 2 && ivx <= setup.nv && dottedMain;
-  int midiNotes = 0;
   for (int k = first; k <= last; ++k) {
     int level = chordHeadLevel(ivx, ip, k);
-    // Dots on a line of a two-voice staff's upper voice move out of the other voice's way.
-    if (movesDots && (level - middleLine) % 2 == 0) {
-      if (!testbit(crdat(k), crdat::dotShift)) {
-        if (chordLinks.dot) chordLinks.dot(ivx, ip, k, level, -2.0, 0.0);
-      } else {
-        setbits(crdacc(k), crdacc::dotX, getbits(crdacc(k), crdacc::dotX) - 20);
-      }
-    }
-    if (testbit(crdat(k), crdat::dotShift) && chordLinks.dot)
-      chordLinks.dot(ivx, ip, k, level, (getbits(crdacc(k), crdacc::dotX) - 64) * 0.1, (getbits(crdacc(k), crdacc::dotY) - 64) * 0.1);
-    if (notes.crdorn[at(k)] != 0 && chordLinks.ornaments) chordLinks.ornaments(ivx, ip, k, level);
-    if (testbit(crdat(k), crdat::arpeggio) && chordLinks.arpeggio) chordLinks.arpeggio(ivx, ip, k, level);
+    // Dots on a line of a two-voice staff's lower voice move out of the
+    // other voice's way: to the space below the line, also from a shift given.
+    bool dotDown = movesDots && (level - middleLine) % 2 == 0;
+    if (dotDown && testbit(crdat(k), crdat::dotShift))
+      setbits(crdacc(k), crdacc::dotY, getbits(crdacc(k), crdacc::dotY) - 20);
+    writeChordNoteMarks(ivx, ip, k, dotDown);
 
     std::string text;
     if (testbit(crdat(k), crdat::hasAccidental) && !testbit(crdat(k), crdat::accidentalHidden)) {
@@ -487,14 +463,7 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
     if (pitch.size() == 1) text += ' ';
     text += pitch;
     tex::addstr(text);
-
-    if (chordLinks.midiNote) {
-      if (++midiNotes > 20) {
-        base::msgout("");
-        base::internalError("21 chord notes is too many for midi processor");
-      }
-      chordLinks.midiNote(ivx, ip, k, level);
-    }
+    // Here the MIDI collector takes the chord note (at most 20 per chord).
   }
 }
 

@@ -7,11 +7,6 @@
 
 namespace bar {
 
-// Chord-table indices [first, last] of the chord notes of main note ip of
-// voice ivx.  Stops with an internal error when there are none.
-// reads: notes.ncrd, notes.crdat
-void findChord(int ivx, int ip, int& first, int& last);
-
 // The level a chord note's head is printed at: its own, or the main note's
 // when the two exchanged heads for a second (beamw::headDown or accw::headUp).
 // reads: notes
@@ -26,14 +21,14 @@ int chordHeadLevel(int ivx, int ip, int k);
 //   - places the accidentals.  With store off it returns co, how far the
 //     leftmost accidental moves left, in twentieths of a note-head width
 //     (the bar writer's space pass); with store on it writes every
-//     accidental's horizontal shift field (accw::accidentalHShift, crdacc bits
-//     20-26) and returns the same co (the writing pass).
+//     accidental's horizontal shift field (accw::accidentalHShift,
+//     crdacc::accidentalHShift) and returns the same co (the writing pass).
 // reads: notes; writes: the bits above
 int prepareChord(int ivx, int ip, char stemSide, bool store);
 
 // Writes the chord notes of main note ip of voice ivx, in table order, to
 // the output line (tex::addstr), before the main note's own text: for each
-// its dots and ornaments (through chordLinks), its arpeggio, its
+// its dots and ornaments, its arpeggio, its
 // accidental, its head ("zq", "lh", "rw", "zbreve", ...) and pitch letter.
 // duration: the value the main note is written with, in ticks (its notedur;
 // for an xtuplet member the value its beam gives, bar::writtenDuration).
@@ -47,17 +42,5 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine);
 // where it is 2^(4 - beam multiplicity).
 // reads: notes, barasm.beammult
 int writtenDuration(int ivx, int ip);
-
-// What the chord writer hands to writers of other parts, one call per chord
-// note k (chord-table index); a null entry writes nothing.  Each appends its
-// own text to the output line.
-struct ChordNoteLinks {
-  void (*dot)(int ivx, int ip, int k, int level, double x, double y);  // a moved dot: x head widths, y levels
-  void (*ornaments)(int ivx, int ip, int k, int level);  // the chord note's ornaments (crdorn not 0)
-  void (*arpeggio)(int ivx, int ip, int k, int level);   // an arpeggio ends at the chord note (crdat::arpeggio)
-  void (*midiNote)(int ivx, int ip, int k, int level);   // the chord note for the MIDI collector; null when MIDI is off
-};
-
-extern ChordNoteLinks chordLinks;
 
 }  // namespace bar

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/fixed_format.h"
 #include "base/output_file.h"
+#include "runstate.h"
 
 namespace base {
 
@@ -19,10 +21,42 @@ static void (*stopHandler)() = nullptr;
 static bool consoleLineOpen = false;
 static bool logLineOpen = false;
 
+// While a transcript is being taken, what would reach the console and the
+// log is kept in it instead.  Transcripts nest: the innermost one takes the
+// output, and one written back goes into the one around it.
+struct Capture {
+  Transcript text;
+  bool consoleWasOpen;  // the line states when it began
+  bool logWasOpen;
+};
+static std::vector<Capture> captures;
+
 static bool& lineOpen(std::FILE* f) { return f == stdout ? consoleLineOpen : logLineOpen; }
 
+static void emit(std::FILE* f, std::string_view text) {
+  if (text.empty()) return;
+  if (captures.empty()) {
+    // The console is written first, so that where it and the editor lines
+    // meet (a terminal) each editor line stands after the report it repeats.
+    if (f == stderr) std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), f);
+    return;
+  }
+  Transcript::Output out = f == stdout ? Transcript::console : f == stderr ? Transcript::editor : Transcript::log;
+  auto& pieces = captures.back().text.pieces;
+  if (pieces.empty() || pieces.back().first != out) pieces.emplace_back(out, std::string());
+  pieces.back().second += text;
+}
+
+std::string transcriptText(const Transcript& t, Transcript::Output out) {
+  std::string text;
+  for (const auto& [o, piece] : t.pieces)
+    if (o == out) text += piece;
+  return text;
+}
+
 static void endOpenLine(std::FILE* f) {
-  if (f && lineOpen(f)) std::fputc('\n', f);
+  if (f && lineOpen(f)) emit(f, "\n");
   lineOpen(f) = false;
 }
 
@@ -35,8 +69,8 @@ static void putLine(std::FILE* f, std::string_view text) {
   if (!f) return;
   endOpenLine(f);
   text = trimRight(text);
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
+  emit(f, text);
+  emit(f, "\n");
 }
 
 base::OutputResult openLog(const std::string& name) {
@@ -49,8 +83,31 @@ base::OutputResult openLog(const std::string& name) {
 
 static void putPiece(std::FILE* f, std::string_view text) {
   if (!f || text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), f);
+  emit(f, text);
   lineOpen(f) = text.back() != '\n';
+}
+
+void beginCapture() {
+  captures.push_back(Capture{Transcript{}, consoleLineOpen, logLineOpen});
+}
+
+Transcript endCapture() {
+  Capture c = captures.back();
+  captures.pop_back();
+  c.text.consoleOpen = consoleLineOpen;
+  c.text.logOpen = logLineOpen;
+  consoleLineOpen = c.consoleWasOpen;
+  logLineOpen = c.logWasOpen;
+  return c.text;
+}
+
+void replay(const Transcript& t) {
+  for (const auto& [out, piece] : t.pieces) {
+    if (out == Transcript::log && !logFile) continue;
+    emit(out == Transcript::console ? stdout : out == Transcript::editor ? stderr : logFile, piece);
+  }
+  if (!transcriptText(t, Transcript::console).empty()) consoleLineOpen = t.consoleOpen;
+  if (!transcriptText(t, Transcript::log).empty()) logLineOpen = t.logOpen;
 }
 
 bool closeLog() {
@@ -116,9 +173,12 @@ void errshow(const char* line, int column, int bar, int linenum, std::string_vie
   logRaw(uline);
 
   writeErrorFile(linenum);
+  editorReport(linenum, column, "error", shown);
 }
 
 void errstop() {
+  // A stop inside a transcript still shows everything that led to it.
+  while (!captures.empty()) replay(endCapture());
   endOpenLine(stdout);
   closeLog();
   std::fflush(stdout);
@@ -142,5 +202,20 @@ void internalError(std::string_view text) {
 // The error file is a help for programs that run zub; a failure to write
 // it is not reported.
 void writeErrorFile(int linenum) { base::writeWholeFile("zubaerr.dat", fmt::fixedInt(linenum, 6) + "\n"); }
+
+std::string editorLine(std::string_view file, int line, int column, std::string_view kind,
+                       std::string_view message) {
+  std::string text(file);
+  if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column < 1 ? 1 : column);
+  text += ": ";
+  text += kind;
+  text += ": ";
+  text += trimRight(message);
+  return text;
+}
+
+void editorReport(int line, int column, std::string_view kind, std::string_view message) {
+  emit(stderr, editorLine(run.inputName, line, column, kind, message) + "\n");
+}
 
 }  // namespace base

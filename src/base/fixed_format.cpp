@@ -27,6 +27,12 @@ std::string fixedReal(double value, int w, int d) {
   return padLeft(text, w);
 }
 
+int widthF1(double x) {
+  if (std::fabs(x) < 0.001) return 2;
+  double v = std::trunc(10.0 * std::fabs(x) + 0.5) * 0.1;
+  return static_cast<int>(std::trunc(std::log10(1000.0 * v + 0.001))) + (x < 0 ? 1 : 0);
+}
+
 std::string sciReal(double value, int w, int d) {
   // Mantissa 0.ddd with its first digit non-zero, and a signed two-digit exponent.
   std::string mantissa;
@@ -49,6 +55,17 @@ std::string sciReal(double value, int w, int d) {
   std::string text = sign + "0." + mantissa + expbuf;
   if (static_cast<int>(text.size()) > w) text = sign + "." + mantissa + expbuf;
   return padLeft(text, w);
+}
+
+std::string freeReal(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", value == 0.0 ? 0.0 : value);
+  return buf;
+}
+
+std::string texInt(int n) {
+  if (n >= 0 && n <= 9) return std::string(1, static_cast<char>('0' + n));
+  return "{" + std::to_string(n) + "}";
 }
 
 }  // namespace fmt

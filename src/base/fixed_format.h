@@ -20,5 +20,15 @@ std::string fixedReal(double value, int w, int d);
 std::string sciReal(double value, int w, int d);
 // An integer written with exactly its digits.
 std::string plainInt(long value);
+// A real in a free-form message line: six significant digits, no padding,
+// trailing zeros left out ("0.0517412", "42.5", "0").
+std::string freeReal(double value);
+// Width of x with one decimal and no leading zero: 2 when |x| < 0.001,
+// else the digits of x rounded to tenths plus one for a minus sign
+// (0.8 -> 2, 1.5 -> 3, 12.3 -> 4, -0.8 -> 3).
+int widthF1(double x);
+// An integer macro argument of the TeX text: one digit bare, anything else
+// (two digits, a sign) in braces.
+std::string texInt(int n);
 
 }  // namespace fmt

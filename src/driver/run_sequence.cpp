@@ -8,11 +8,16 @@
 #include <sys/stat.h>
 
 #include "base/diagnostics.h"
+#include "base/job_name.h"
 #include "base/output_file.h"
+#include "driver/optimizer.h"
 #include "input/line_store.h"
 #include "layout/first_pass.h"
 #include "linestore.h"
+#include "midi/midi_file.h"
+#include "midiinput.h"
 #include "runstate.h"
+#include "setup.h"
 #include "tex/second_pass.h"
 
 RunState run;
@@ -38,6 +43,19 @@ using base::consoleOut;
 using base::errstop;
 using base::msgout;
 using base::openLog;
+
+static const char* const banner = "This is ZUB, Version 2.404, 16 July 2002";
+
+static const char* const usage =
+    "Usage: zub [-o] JOB\n"
+    "Reads the score JOB.zub (or JOB.ZUB), checks it, and writes JOB.tex for\n"
+    "MusiXTeX into the directory its setup names; without JOB, asks for it.\n"
+    "  -o         choose the line breaks that space the systems most evenly\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "Messages go to the console and to JOB.zml.  Each input error and warning\n"
+    "also goes to standard error as JOB.zub:LINE:COLUMN: error: MESSAGE (or\n"
+    "warning:), the form editors jump to.  zubpdf JOB also typesets JOB.pdf.\n";
 
 static bool fileExists(const std::string& name) {
   struct stat st;
@@ -68,15 +86,17 @@ static std::string checkedJobName(std::string name) {
   return name;
 }
 
-// The job is named without its extension: the name is cut before the later
-// of the first ".zub" and the first ".ZUB" in it.
-static std::string stripExtension(const std::string& name) {
-  std::size_t lower = name.find(".zub");
-  std::size_t upper = name.find(".ZUB");
-  std::size_t at = std::string::npos;
-  if (lower != std::string::npos) at = lower;
-  if (upper != std::string::npos && (at == std::string::npos || upper > at)) at = upper;
-  return at == std::string::npos ? name : name.substr(0, at);
+// "--help" or "--version" as the only argument prints the usage or the
+// version, as programs do, unless a score of that name exists: then it is
+// the job's name.
+static bool answeredOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  std::string arg = argv[1];
+  if (arg != "--help" && arg != "--version") return false;
+  if (fileExists(arg + ".zub") || fileExists(arg + ".ZUB")) return false;
+  std::fputs(arg == "--help" ? usage : banner, stdout);
+  if (arg == "--version") std::fputc('\n', stdout);
+  return true;
 }
 
 // Chooses the job from the arguments: none (ask on the console), a name,
@@ -103,7 +123,7 @@ static void takeJobName(int argc, char** argv) {
     run.optimize = true;
     name = checkedJobName(argv[2]);
   }
-  run.jobname = stripExtension(name);
+  run.jobname = base::stripJobExtension(name);
   run.joblen = static_cast<int>(run.jobname.size());
 }
 
@@ -131,7 +151,7 @@ static void readInput() {
     consoleOut(base::outputFailure(opened, "log file", logName));
     errstop();
   }
-  msgout("This is ZUB, Version 2.404, 16 July 2002");
+  msgout(banner);
   msgout("Opening " + run.inputName);
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(run.inputName.c_str(), "rb"));
   if (!f) {
@@ -144,17 +164,31 @@ static void readInput() {
 int runZub(int argc, char** argv) {
   resetRunState();
   resetLineStoreRun();
+  if (answeredOption(argc, argv)) return 0;
+  resetMidiInputRun();
   takeJobName(argc, argv);
   readInput();
 
+  // With -o the first round of the optimizer starts here; "Ao" in the
+  // input switches the mode on only while this first pass reads it.
+  if (run.optimize) msgout("Starting an iteration");
   // After this: the score is checked, measured and laid out in systems and pages.
   layout::firstPass();
   if (run.optimize) {
-    msgout("Sorry, the optimizing mode (-o) is not supported yet.");
-    errstop();
+    // After this: the bars are spread as evenly as single moves make them,
+    // and the TeX file is written.
+    optimize();
+    return closeLog() ? 0 : 1;
   }
   // After this: the TeX file is written.
   tex::secondPass(true);
+  // After this: the MIDI file is written, when the score asked for one.
+  if (run.midiRequested && !run.optimize) {
+    std::string name = setup.pathq + run.jobname + ".mid";
+    msgout("");
+    msgout("Writing " + name);
+    midi::writemidi(name, run.jobname);
+  }
   return closeLog() ? 0 : 1;
 }
 

@@ -12,6 +12,7 @@
 #include "input/literal_tex.h"
 #include "input/macro_reader.h"
 #include "input/mark_symbols.h"
+#include "input/midi_symbols.h"
 #include "input/note_symbols.h"
 #include "input/symbol_cursor.h"
 #include "input/score_commands.h"
@@ -20,28 +21,12 @@
 #include "linestore.h"
 #include "literals.h"
 #include "macros.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "setup.h"
 
 namespace input {
-
-// Symbols whose readers zub does not have yet stop the run by name, so a
-// score is never written with parts of it silently dropped.
-struct PendingSymbol {
-  const char* firsts;  // first characters of the symbol
-  const char* what;    // what the symbol is, for the message
-};
-
-static const PendingSymbol pendingSymbols[] = {
-    {"I", "MIDI"},
-};
-
-static const char* pendingKind(char c) {
-  for (const PendingSymbol& p : pendingSymbols)
-    if (std::string_view(p.firsts).find(c) != std::string_view::npos) return p.what;
-  return nullptr;
-}
 
 static char lastNonBlankOfInput() {
   int end = 0;
@@ -49,6 +34,23 @@ static char lastNonBlankOfInput() {
   for (int k = end - 1; k >= 0; --k)
     if (linestore.intext[static_cast<std::size_t>(k)] != ' ') return linestore.intext[static_cast<std::size_t>(k)];
   return ' ';
+}
+
+// Line and column of the input's last non-blank character, for the editor
+// form of the warning about it.
+static void lastNonBlankPlace(int& line, int& column) {
+  line = linestore.nin;
+  column = 1;
+  std::size_t off = 0;
+  for (int i = 1; i <= linestore.nin; ++i) {
+    int n = linestore.inlen[static_cast<std::size_t>(i)];
+    for (int c = 1; c <= n; ++c)
+      if (linestore.intext[off + static_cast<std::size_t>(c - 1)] != ' ') {
+        line = i;
+        column = c;
+      }
+    off += static_cast<std::size_t>(n);
+  }
 }
 
 // The input must end with "/" (or a comment).  Otherwise warn and read on as
@@ -60,6 +62,9 @@ static bool repairEndOfInput() {
   base::msgout("WARNING:");
   base::msgout(std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
   base::msgout(asciiLine(last));
+  int line = 0, column = 0;
+  lastNonBlankPlace(line, column);
+  base::editorReport(line, column, "warning", std::string("Last non-blank character is \"") + last + "\", not \"/,%\"");
   int n = linestore.inlen[static_cast<std::size_t>(linestore.nin)];
   in.endOfInput = false;
   if (n + 2 <= limits::lineLength) {
@@ -85,6 +90,8 @@ BlockResult readBlock() {
   beginBlockCommands();
   resetDynamicsBlock();
   resetFiguresBlock();
+  resetMidiInputBlock();
+  carrySlurStarts();
   startVoice();
   for (;;) {
     char c = ' ';
@@ -121,9 +128,9 @@ BlockResult readBlock() {
       }
     } else if (isScoreCommand(c)) {
       readScoreCommand();
+    } else if (c == 'I') {
+      readMidiSymbol();
     } else if (readMarkSymbol(c)) {
-    } else if (const char* what = pendingKind(c)) {
-      inputError(in.iccount, std::string("Sorry, ZUB cannot read ") + what + " symbols (\"" + c + "\") yet!");
     } else {
       inputError(in.iccount, "This character is not allowed here!",
                  asciiLine(c));
@@ -141,6 +148,7 @@ void resetReadersPass() {
   resetSlurTablesPass();
   resetDynamicsPass();
   resetFiguresPass();
+  resetMidiInputPass();
 }
 
 }  // namespace input

@@ -4,23 +4,24 @@
 #include <iostream>
 #include <string>
 
+#include "base/fixed_format.h"
 #include "base/index.h"
 #include "blockstate.h"
 #include "base/diagnostics.h"
 #include "input/clefs.h"
 #include "input/command_reading.h"
 #include "input/lexer.h"
+#include "input/midi_symbols.h"
 #include "input/numbers.h"
 #include "input/score_commands.h"
 #include "tex/tex_output.h"
 #include "inputline.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "notestore.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
-#include "tex/note_helpers.h"
 
 namespace input {
 
@@ -36,7 +37,7 @@ struct BreakRead {
   int number = 0;         // "+" n
   bool hasIndent = false; // "i" x
   double indent = 0.0;
-  bool restartBars = false;  // "c"
+  bool continueBars = false; // "c"
   int names = -1;            // "r" +/-, and "n": 1 on, 0 off
   int newNoinst = 0;         // "n" k
   std::array<int, limits::maxStaves + 1> inst{};  // the k instruments
@@ -47,6 +48,7 @@ struct BreakRead {
 // systems; the musician is asked whether to go on.
 static void askAboutLineBreak(int n) {
   base::msgout("WARNING! You forced a line break at line " + std::to_string(n) + " but npage = 0.  Continue?");
+  inputWarning("You forced a line break at line " + std::to_string(n) + " but npage = 0.");
   std::fflush(stdout);
   std::string answer;
   if (!std::getline(std::cin, answer) || answer.empty() || (answer[0] != 'y' && answer[0] != 'Y'))
@@ -99,7 +101,7 @@ static void readMovementOptions(BreakRead& b) {
         b.hasIndent = true;
         c = stop;
         continue;
-      case 'c': b.restartBars = true; break;
+      case 'c': b.continueBars = true; break;
       case 'r': {
         char s = nextChar();
         if (s != '+' && s != '-') inputError(in.iccount, "Must have \"+\" or \"-\" after \"r\" as movement break option!");
@@ -126,6 +128,7 @@ static char clefCode(char c) {
 // The final pass writes the new instruments into the TeX text at once.
 static void takeNewInstruments(const BreakRead& b) {
   int oldNv = setup.nv;
+  takeMovementInstruments(b.newNoinst, b.inst);
   setup.noinst = b.newNoinst;
   setup.nsperi.fill(0);
   for (std::string& name : setup.inameq) name.clear();
@@ -158,11 +161,11 @@ static void takeNewInstruments(const BreakRead& b) {
     for (int k = 0; k < n; ++k) codes += clefCode(b.clefs[at(staff + k)]);
     staff += n;
     if (n > 1) codes = "{" + codes + "}";
-    tex::writeLine("\\setstaffs" + tex::texInt(i) + tex::texInt(n) + "%");
-    tex::writeLine("\\setclef" + tex::texInt(i) + codes + "%");
+    tex::writeLine("\\setstaffs" + fmt::texInt(i) + fmt::texInt(n) + "%");
+    tex::writeLine("\\setclef" + fmt::texInt(i) + codes + "%");
   }
   for (int i = 1; i <= setup.noinst; ++i)
-    tex::writeLine("\\setname" + tex::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at(i)] : std::string()) + "}%");
+    tex::writeLine("\\setname" + fmt::texInt(i) + "{" + (b.names == 1 ? setup.inameq[at(i)] : std::string()) + "}%");
 }
 
 // "L" n: the system that starts with the current bar is system n; then
@@ -201,13 +204,13 @@ void cmd::readLineBreak() {
     cmds.movementInBlock = true;
     if (!b.hasIndent) b.indent = cmds.lastIndent;
     cmds.lastIndent = b.indent;
-    cmds.movement = MovementRequest{true, b.number, b.indent, b.restartBars, b.names, b.newNoinst, b.inst};
+    cmds.movement = MovementRequest{true, b.number, b.indent, b.continueBars, b.names, b.newNoinst, b.inst};
     if (b.newNoinst > 0) takeNewInstruments(b);
   }
   if (run.pass == 1) {
-    layout::addLineBreak(currentBar(), b.system, b.newNoinst > 0 ? setup.nv - 1 : -1);
-    if (b.page > 0) layout::addPageBreak(b.system, b.page);
-    if (b.movement) layout::addMovementIndent(b.system, b.indent);
+    input::addLineBreak(currentBar(), b.system, b.newNoinst > 0 ? setup.nv - 1 : -1);
+    if (b.page > 0) input::addPageBreak(b.system, b.page);
+    if (b.movement) input::addMovementIndent(b.system, b.indent);
   }
 }
 

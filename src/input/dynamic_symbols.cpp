@@ -165,16 +165,16 @@ void readDynamic() {
   std::uint32_t& w = dyns.dynw[static_cast<std::size_t>(k)];
   std::uint32_t& w2 = dyns.dynw2[static_cast<std::size_t>(k)];
   w = w2 = 0;
-  setbits(w, 4, 0, blk.ivx);
-  setbits(w, 8, 4, ip);
-  setbits(w, 4, 12, code);
+  setbits(w, dynw::voice, blk.ivx);
+  setbits(w, dynw::note, ip);
+  setbits(w, dynw::code, code);
   if (o.vGiven) {
-    setbit(w, 16);
-    setbits(w, 7, 17, o.v + 64);
+    setbit(w, dynw::vGiven);
+    setbits(w, dynw::vOffset, o.v + 64);
   }
   if (o.hGiven) {
-    setbit(w2, 0);
-    setbits(w2, 9, 1, o.h + 256);
+    setbit(w2, dynw2::hGiven);
+    setbits(w2, dynw2::hOffset, o.h + 256);
   }
   if (code == dynText) {
     int t = newDynamicText(column);

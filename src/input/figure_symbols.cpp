@@ -12,6 +12,7 @@
 #include "input/symbol_cursor.h"
 #include "inputline.h"
 #include "notestore.h"
+#include "scorecommands.h"
 
 FigureList figs;
 
@@ -26,6 +27,10 @@ void resetFiguresBlock() {
 void resetFiguresPass() {
   resetFiguresBlock();
   figs.figbass = 0;
+  figs.figFlag = false;
+  figs.figOn = false;
+  figs.nextfig = 1;
+  figs.figdrop.fill(4);
 }
 
 namespace input {
@@ -65,7 +70,8 @@ void readFigure(const MarkContext& ctx) {
   in.iccount = end < limits::lineLength ? end + 1 : limits::lineLength;
   if (blk.ivx != 1) return;
 
-  figs.figbass = 1;
+  // "F" stops figures from counting for the layout, and so from being written.
+  if (cmds.figuresRegistered) figs.figbass = 1;
   int ip = lastNote();
   std::size_t v = markVoice();
   int start = notes.vtime[v] - notes.notedur[v][static_cast<std::size_t>(ip)];

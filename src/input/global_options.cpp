@@ -9,6 +9,7 @@
 #include "input/numbers.h"
 #include "tex/tex_output.h"
 #include "inputline.h"
+#include "midiinput.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "slurtables.h"
@@ -102,7 +103,10 @@ void cmd::readGlobalOptions() {
       case 'p':
         c = readPostscriptOption();
         continue;
-      case 'r': tex::writeLine("\\relativeaccid%"); break;
+      case 'r':
+        tex::writeLine("\\relativeaccid%");
+        midiin.midirelacc = true;
+        break;
       case 's': cmds.accfit = accfitNever; break;
       case 'S': readStaffSizes(); break;
       case 'v': cmds.largeFormAllowed = !cmds.largeFormAllowed; break;

@@ -15,7 +15,6 @@ void resetInputLinePass() {
   in.lineq.fill(' ');
   in.iccount = limits::lineLength;
   in.charq = ' ';
-  in.durq = ' ';
   in.linenum = 0;
   in.endOfInput = false;
   in.lineIndex = 0;
@@ -118,5 +117,7 @@ void inputError(int column, std::string_view message, std::initializer_list<std:
   for (std::string_view line : extra) base::msgout(line);
   base::errstop();
 }
+
+void inputWarning(std::string_view message) { base::editorReport(in.linenum, in.iccount, "warning", message); }
 
 }  // namespace input

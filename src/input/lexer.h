@@ -29,5 +29,8 @@ int barForMessage();
 [[noreturn]] void inputError(int column, std::string_view message, std::string_view extra);
 // The same, with several more lines.
 [[noreturn]] void inputError(int column, std::string_view message, std::initializer_list<std::string_view> extra);
+// A warning the console and log have shown, in editor form on standard
+// error at the current line and column.
+void inputWarning(std::string_view message);
 
 }  // namespace input

@@ -99,10 +99,14 @@ void readMacroSymbol() {
 
   if (n > limits::maxMacros) inputError(in.iccount - 1, "Macro number not in range 1-20!");
   if (run.pass == 1) {
-    if (macros.recorded & (1u << n)) base::msgout("WARNING: Redefining macro #" + std::to_string(n));
+    if (macros.recorded & (1u << n)) {
+      base::msgout("WARNING: Redefining macro #" + std::to_string(n));
+      inputWarning("Redefining macro #" + std::to_string(n));
+    }
     if (kind == 'S' && blk.ivx != 1) {
       base::msgout("*********WARNING*********");
       base::msgout("\"MS...\" only put in parts by voxsplit if in voice #1!");
+      inputWarning("\"MS...\" only put in parts by voxsplit if in voice #1!");
     }
   }
   MacroEntry& m = macros.macro[static_cast<std::size_t>(n)];

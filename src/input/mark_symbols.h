@@ -44,6 +44,9 @@ void readShift();
 void noteStored(int ip);
 // Its two parts, in the slur and shift readers.
 void completeSlurStarts(int ip);
+// At a block start, before its first note: slurs opened with "(" at the end
+// of a voice in the block before wait for the voice's first note.
+void carrySlurStarts();
 void continueGroupShift(int ip);
 
 // The notes of an xtuplet after its first (the first note's reader calls

@@ -65,6 +65,7 @@ void resetNoteStoreBlock() {
   notes.ornshift.fill(0);
   notes.ncaesura = 0;
   notes.caesura.fill(0);
+  notes.segnoHeight = segnoDefaultHeight;
 
   notes.nushift.fill(0);
   for (auto& voice : notes.ushift) voice.fill(0.0);

@@ -31,9 +31,17 @@ using base::testbit;
   inputError(column, message, asciiLine(c));
 }
 
+// The editor form joins the lines of the warning, leaving out its frame.
 static void warn(std::initializer_list<const char*> lines) {
   if (run.pass != 1) return;
-  for (const char* line : lines) base::msgout(line);
+  std::string text;
+  for (const char* line : lines) {
+    base::msgout(line);
+    if (line[0] == '*') continue;
+    if (!text.empty()) text += ' ';
+    text += line;
+  }
+  inputWarning(text);
 }
 
 // The words of the note being read (the voice's last note).

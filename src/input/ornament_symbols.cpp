@@ -50,7 +50,8 @@ static void repeatOrnaments(std::uint32_t bits, int column) {
   setbit(blk.repeatedOrnaments, ornw::marked);
 }
 
-// "og": the segno, once per block, in voice 1; "-" and digits shift it.
+// "og": the segno, once per block, in voice 1; "-" and digits lower it
+// by that many levels from its place above the staff.
 static void readSegno(int ip) {
   if (blk.segnoSeen) inputError(in.iccount, "Sorry, only one \"segno\" per input block!");
   if (blk.ivx != 1) inputError(in.iccount, "segno can only be in voice 1!");
@@ -61,8 +62,9 @@ static void readSegno(int ip) {
     int shift = 0;
     int col = in.iccount;
     for (c = nextChar(); isDigit(c); c = nextChar()) shift = shift < 1000 ? 10 * shift + (c - '0') : shift;
+    // The height is written with at most three characters: no lower than -99.
     if (c == ' ' && in.iccount > col + 1)
-      addOrnamentShift(ip, ornw::segno.pos, false, checkedInt(-shift, -32, 31, col + 1), col);
+      notes.segnoHeight = segnoDefaultHeight - checkedInt(shift, 0, segnoDefaultHeight + 99, col + 1);
   }
   if (c != ' ') inputError(in.iccount, "Illegal character in segno ornament symbol!");
 }

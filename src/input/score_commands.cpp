@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "barclefs.h"
-#include "barspacing.h"
 #include "base/index.h"
 #include "blockstate.h"
 #include "base/diagnostics.h"
@@ -18,22 +16,19 @@
 #include "input/numbers.h"
 #include "input/voice_timing.h"
 #include "inputline.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
 #include "scorecommands.h"
 #include "scorelayout.h"
 #include "setup.h"
-#include "tex/note_helpers.h"
 
 ScoreCommands cmds;
 
 void resetScoreCommandsPass() {
   cmds.key = 0;
   cmds.keyOffset = 0;
-  cmds.meterPending = false;
-  cmds.endSymbol = 'E';
   cmds.movement = MovementRequest{false, 0, 0.0, false, -1, 0, {}};
   cmds.lastIndent = 0.0;
   cmds.nvolta = 0;
@@ -42,7 +37,7 @@ void resetScoreCommandsPass() {
   cmds.title.clear();
   cmds.composer.clear();
   cmds.titlesPending = false;
-  cmds.titlePosition = 16;
+  cmds.titleShift = 0;
   cmds.headerText.clear();
   cmds.headerOffset = 0;
   cmds.headerPending = false;
@@ -61,6 +56,7 @@ void resetScoreCommandsPass() {
   cmds.dotsMoved = false;
   cmds.eqMarks = false;
   cmds.figuresRegistered = true;
+  cmds.bassMidUp = false;
   cmds.fullSize.fill(true);
   cmds.clef.fill(0);
   cmds.blockStartClef.fill(0);
@@ -77,8 +73,6 @@ void resetScoreCommandsPass() {
   cmds.endBar = 0;
   cmds.endLineText.fill(' ');
   resetScoreCommandsBlock();
-  // The stem rule's toggle starts off in every pass.
-  tex::bassMidUp = false;
 }
 
 void resetScoreCommandsBlock() {
@@ -226,8 +220,6 @@ static void readMeterChange() {
   setup.mtrdenp = denp;
   setup.lenbar = num * unit;
   cmds.meterChanged = true;
-  cmds.meterPending = true;
-  if (run.pass == 1) score.meterChange = true;
 }
 
 // ---- Key change and transposition "K" ------------------------------------
@@ -239,9 +231,11 @@ static void addKeyAt(int ivx, int ip, int key) {
 
 // "K" sign n sign k.  With "+0" it is a key change to k (plus the offset a
 // transposition left), taking effect at the next note, in the bar after
-// the current one when the voice is inside a bar.  Any other form
-// transposes the score by n levels into the key k; it must come before
-// the first note, so that every note is shifted alike.
+// the current one when the voice is inside a bar.  A change that takes
+// effect at the first bar of the piece is the key the piece starts in, as
+// the setup's key would be.  Any other form transposes the score by n
+// levels into the key k; it must come before the first note, so that every
+// note is shifted alike.
 static void readKeyCommand() {
   int kcol = in.iccount;
   char sign1 = nextChar();
@@ -269,7 +263,13 @@ static void readKeyCommand() {
     int lowest = std::max(-maxKey, -maxKey - cmds.keyOffset), highest = std::min(maxKey, maxKey - cmds.keyOffset);
     int newKey = checkedInt(key, lowest, highest, keyCol) + cmds.keyOffset;
     bool inBar = notes.vtime[at(blk.ivx)] != blk.barStart;
-    if (run.pass == 1) layout::addKeyChange(currentBar() + (inBar ? 1 : 0), newKey, inBar);
+    int bar = currentBar() + (inBar ? 1 : 0);
+    if (bar == 1) {
+      if (run.pass == 1) score.keychange[1].key = newKey;
+      cmds.key = newKey;
+      return;
+    }
+    if (run.pass == 1) input::addKeyChange(bar, newKey, inBar);
     if (std::uint32_t* w = nextWord(notes.beamw, blk.ivx)) {
       setbit(*w, beamw::keyChange);
       addKeyAt(blk.ivx, nextNote(), newKey);
@@ -318,9 +318,9 @@ static void addClefChange(int column, double t, int clef) {
   int inBar = 0;
   for (int k = 1; k <= n; ++k)
     if (cmds.clefTime[iv][at(k)] > barStart - 0.001 && cmds.clefTime[iv][at(k)] < barEnd - 0.001) ++inBar;
-  if (inBar + 1 >= maxClefChangesPerBar)
+  if (inBar + 1 >= limits::maxClefChangesPerBar)
     inputError(column, "Too many clef changes in one bar of a staff (limit is " +
-                           std::to_string(maxClefChangesPerBar - 1) + ")!");
+                           std::to_string(limits::maxClefChangesPerBar - 1) + ")!");
   if (n == limits::maxClefChangesPerBlock)
     inputError(column, "Too many clef changes in one staff of an input block (limit is " +
                            std::to_string(limits::maxClefChangesPerBlock) + ")!");
@@ -405,6 +405,7 @@ static void warnSecondVolta() {
   base::consoleOut("There is more than one volta in this input block.!");
   base::msgout("This may work in a score, but WILL NOT work in parts.");
   base::msgout("Safest to have only 1 volta per block, at the start of the block");
+  inputWarning("There is more than one volta in this input block.!");
 }
 
 // "V" text: a volta starts at voice 1's next note.  A leading "b" or "x"
@@ -443,7 +444,7 @@ static void readBarSpaceFactor() {
   double x = readBodyNumber(stop);
   checkedReal(x, 0.0, maxFactor, numberColumn());
   expectBlank(stop);
-  if (run.pass == 1) layout::setSpacefac(currentBar(), x);
+  if (run.pass == 1) input::setSpacefac(currentBar(), x);
   cmds.spaceFactor[at(blk.nbarb + 1)] = x;
 }
 
@@ -468,8 +469,6 @@ static void readSizeOverride() {
     else setup.musicsize = checkedInt(value, 1, maxMusicSize, valueCol);
   }
   if (setup.npages > setup.nsyst) inputError(col, "Error in input file: npages > nsyst");
-  // The first pass took the note-head width from the setup's music size.
-  if (run.pass == 1) spacing.headwidth = 0.3 * setup.musicsize;
 }
 
 // ---- Dispatch and block hooks -----------------------------------------------
@@ -484,7 +483,7 @@ void readScoreCommand() {
     case 'R': readRepeat(); break;
     case 'V': readVolta(); break;
     case 'W': readBarSpaceFactor(); break;
-    case 'B': tex::bassMidUp = !tex::bassMidUp; break;
+    case 'B': cmds.bassMidUp = !cmds.bassMidUp; break;
     case 'F': cmds.figuresRegistered = false; break;
     case 'S': readSizeOverride(); break;
     case 'L': readLineBreak(); break;
@@ -541,7 +540,81 @@ static void checkEndLetter() {
   base::errstop();
 }
 
+// A change carried to the block's first note gives way to one read there.
+bool keyChangeAt(int ip, int& key) {
+  if (!testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
+  bool found = false;
+  for (int k = 1; k <= cmds.nkeyAt; ++k)
+    if (cmds.keyAt[at(k)].ivx == 1 && cmds.keyAt[at(k)].ip == ip) {
+      key = cmds.keyAt[at(k)].key;
+      found = true;
+    }
+  return found;
+}
+
+// Where voice 1's bar b of the block begins (its first note).
+static int barFirstNote(int b) { return b == 1 ? 1 : notes.barend[1][at(b - 1)] + 1; }
+
+// A key change read in another voice belongs to voice 1's note that starts
+// at its time, or to the next one when a note of voice 1 sounds across that
+// time; after voice 1's last note it waits for the next block.  Returns
+// false when it waits.
+static bool keyChangeToVoiceOne(KeyChangeAt& c) {
+  clearbit(notes.beamw[at(c.ivx)][at(c.ip)], beamw::keyChange);
+  int time = 0;
+  for (int j = 1; j < c.ip; ++j) time += notes.notedur[at(c.ivx)][at(j)];
+  int ip = 1;
+  for (int start = 0; ip <= notes.nn[1] && start < time; ++ip) start += notes.notedur[1][at(ip)];
+  if (ip > notes.nn[1]) {
+    cmds.carryKey = true;
+    cmds.carryKeyValue = c.key;
+    return false;
+  }
+  c = KeyChangeAt{1, ip, c.key};
+  setbit(notes.beamw[1][at(ip)], beamw::keyChange);
+  return true;
+}
+
+// A key change inside a bar of voice 1 is shown and heard from the next
+// bar on, unless a repeat or double bar stands at its note: its mark moves
+// to the first note of the next bar, or to the next block when the bar is
+// the block's last.  The layout then counts it at that bar line, or, at a
+// repeat or double bar, inside its own bar.
+static void keyChangesToBarStarts() {
+  int kept = 0;
+  for (int k = 1; k <= cmds.nkeyAt; ++k) {
+    KeyChangeAt& c = cmds.keyAt[at(k)];
+    if (c.ivx != 1 && !keyChangeToVoiceOne(c)) continue;
+    int b = 1;
+    while (b <= blk.barsInBlock && notes.barend[1][at(b)] < c.ip) ++b;
+    bool inside = b <= blk.barsInBlock && c.ip > barFirstNote(b);
+    bool moves = inside;
+    std::uint32_t sw = notes.slurw[1][at(c.ip)];
+    for (base::BitFlag bit : {slurw::leftRepeat, slurw::rightRepeat, slurw::doubleBar, slurw::heavyDoubleBar})
+      if (testbit(sw, bit)) moves = false;
+    // The change read in this block is the layout's latest entry.
+    if (run.pass == 1 && inside && score.nkeys > 1) {
+      KeyChange& kc = score.keychange[at(score.nkeys)];
+      if (moves) kc.inBar = false;
+      else kc.bar = blk.barsBefore - blk.barsInBlock + b;
+    }
+    if (moves) {
+      clearbit(notes.beamw[1][at(c.ip)], beamw::keyChange);
+      if (b == blk.barsInBlock) {
+        cmds.carryKey = true;
+        cmds.carryKeyValue = c.key;
+        continue;
+      }
+      c.ip = barFirstNote(b + 1);
+      setbit(notes.beamw[1][at(c.ip)], beamw::keyChange);
+    }
+    cmds.keyAt[at(++kept)] = c;
+  }
+  cmds.nkeyAt = kept;
+}
+
 void endBlockCommands() {
+  keyChangesToBarStarts();
   int ip = notes.nn[1] + 1;
   if (cmds.repeatIp >= ip) cmds.blockEndSymbol = cmds.repeatLetter;
   if (run.pass == 1) {

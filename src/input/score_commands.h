@@ -14,7 +14,7 @@ bool isScoreCommand(char c);
 // returns with iccount on the command's last character or the blank after it.
 // reads: in, setup, blk, notes, score, cmds; writes: cmds, setup (meter, sizes,
 // instruments), notes (marks on the next note, transposition), blk (clef
-// pending), score and spacing.headwidth (first pass), run.optimize, texout
+// pending), score (first pass), run.optimize, texout
 void readScoreCommand();
 
 // At the start of every block, after the note store is cleared: the setup's
@@ -27,5 +27,10 @@ void beginBlockCommands();
 // block's first note.
 // reads: notes, cmds; writes: cmds, notes (the words past voice 1's last note)
 void endBlockCommands();
+
+// The key from voice 1's note ip of the block on, when a key change takes
+// effect there.
+// reads: notes, cmds
+bool keyChangeAt(int ip, int& key);
 
 }  // namespace input

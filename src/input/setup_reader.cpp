@@ -32,6 +32,7 @@ void resetSetupPass() {
   setup.lenbar = 0;
   setup.lenbar0 = 0;
   for (std::string& name : setup.inameq) name.clear();
+  setup.inameLine.fill(0);
   setup.clefq.clear();
   setup.sepsymq.clear();
   setup.pathq.clear();
@@ -142,6 +143,7 @@ static void readNames() {
   for (int i = 1; i <= setup.noinst; ++i) {
     fetchRequired();
     setup.inameq[static_cast<std::size_t>(i)] = lineText(1, limits::instrumentNameLength);
+    setup.inameLine[static_cast<std::size_t>(i)] = in.linenum;
   }
 }
 

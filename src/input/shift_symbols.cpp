@@ -1,5 +1,6 @@
 // User-defined horizontal shifts "X": single shifts, shifts of one note
 // ("S") and group shifts (":"), kept in the voice's shift lists.
+#include "base/units.h"
 #include "blockstate.h"
 #include "base/bit_fields.h"
 #include "input/lexer.h"
@@ -75,14 +76,14 @@ static int addUserShift(double points, int column) {
 // list.  Otherwise the shift is a single one: its amount and time go to
 // the single-shift list, and the next note (ornw::shiftBefore), or the last one
 // when "/" or "|" comes first (restw::shiftAfter), is marked.  Amounts are kept
-// in points; a note-head width is 0.3 x the music size.  The second pass
+// in points (base::noteHeadWidth gives a head width).  The second pass
 // passes over a symbol with "P"; "B" changes nothing here.
 void readShift() {
   int column = in.iccount;
   ShiftSymbol x = readShiftSymbol();
   if (x.p && run.pass == 2) return;
   bool store = !x.p;
-  double points = x.points ? x.amount : x.amount * 0.3 * setup.musicsize;
+  double points = x.points ? x.amount : x.amount * base::noteHeadWidth(setup.musicsize);
   if (x.colon) {
     if (x.number) {
       if (blk.groupShiftOn) inputError(column, "Started a group shift without stopping prior one!");

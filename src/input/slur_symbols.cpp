@@ -30,6 +30,7 @@ namespace input {
 
 using base::clearbit;
 using base::getbits;
+using base::putbit;
 using base::setbit;
 using base::setbits;
 using base::testbit;
@@ -167,8 +168,8 @@ static int markLevel(int ip) {
 }
 
 static bool sameSlur(std::uint32_t tag, std::uint32_t other) {
-  return getbits(tag, 1, 12) == getbits(other, 1, 12) && getbits(tag, 5, 13) == getbits(other, 5, 13) &&
-         getbits(tag, 7, 19) == getbits(other, 7, 19);
+  return getbits(tag, slurtag::voiceInStaff) == getbits(other, slurtag::voiceInStaff) &&
+         getbits(tag, slurtag::staff) == getbits(other, slurtag::staff) && getbits(tag, slurtag::id) == getbits(other, slurtag::id);
 }
 
 // One record per mark.  "(" opens and ")" closes; "s" and "t" close the
@@ -182,51 +183,51 @@ static void storeSlurRecord(const SlurMark& m, char kind, int ip, bool tie, int 
   std::uint32_t& pos = slurs.slurpos[r];
   std::uint32_t& shape = slurs.slurshape[r];
   tag = pos = shape = 0;
-  setbits(tag, 8, 3, ip);
-  setbits(tag, 1, 12, staffVoice() - 1);
-  setbits(tag, 5, 13, blk.iv);
-  setbits(tag, 7, 19, m.id);
+  setbits(tag, slurtag::note, ip);
+  setbits(tag, slurtag::voiceInStaff, staffVoice() - 1);
+  setbits(tag, slurtag::staff, blk.iv);
+  setbits(tag, slurtag::id, m.id);
   bool opens = kind == '(';
   if (kind == 's' || kind == 't') {
     opens = true;
     for (int j = k - 1; j >= 1; --j) {
       std::uint32_t other = slurs.slurtag[static_cast<std::size_t>(j)];
       if (!sameSlur(tag, other)) continue;
-      opens = !testbit(other, 11);
+      opens = !testbit(other, slurtag::opens);
       break;
     }
   }
-  if (opens) setbit(tag, 11);
-  if (m.dirGiven) setbit(tag, 26);
-  if (m.up) setbit(tag, 27);
+  if (opens) setbit(tag, slurtag::opens);
+  if (m.dirGiven) setbit(tag, slurtag::dirGiven);
+  if (m.up) setbit(tag, slurtag::up);
 
   // A tie with an identifier (postscript slurs) stays a tie by its "t" bit.
-  if (m.optionT || (tie && m.id != tieId)) setbit(pos, 3);
-  if (m.dotted) setbit(pos, 4);
-  setbits(pos, 6, 6, m.height + 32);
-  setbits(pos, 7, 12, m.shift + 64);
-  setbits(pos, 4, 26, m.toggles);
+  if (m.optionT || (tie && m.id != tieId)) setbit(pos, slurpos::optionT);
+  if (m.dotted) setbit(pos, slurpos::dotted);
+  setbits(pos, slurpos::height, m.height + 32);
+  setbits(pos, slurpos::shift, m.shift + 64);
+  setbits(pos, slurpos::toggles, m.toggles);
   if (kind == '(') {
-    setbit(tag, 0);
+    setbit(tag, slurtag::waitsForLevel);
     ++slurs.npending;
   } else if (notes.lastChordNote > 0) {
     std::uint32_t crdat = notes.crdat[static_cast<std::size_t>(notes.lastChordNote)];
-    setbit(pos, 0);
-    setbits(pos, 1, 1, testbit(crdat, crdat::headLeft) ? 1 : 0);
-    setbits(pos, 1, 2, testbit(crdat, crdat::headRight) ? 1 : 0);
-    setbits(pos, 7, 19, getbits(crdat, crdat::level));
+    setbit(pos, slurpos::chordNote);
+    putbit(pos, slurpos::chordHeadLeft, testbit(crdat, crdat::headLeft));
+    putbit(pos, slurpos::chordHeadRight, testbit(crdat, crdat::headRight));
+    setbits(pos, slurpos::level, getbits(crdat, crdat::level));
   } else {
-    setbits(pos, 7, 19, markLevel(ip));
+    setbits(pos, slurpos::level, markLevel(ip));
   }
 
   if (m.shapeGiven) {
-    setbit(shape, 0);
-    setbits(shape, 6, 2, m.shape + 32);
+    setbit(shape, slurshape::shapeGiven);
+    setbits(shape, slurshape::midheight, m.shape + 32);
   }
   if (m.curveGiven) {
-    setbit(shape, 1);
-    setbits(shape, 3, 8, m.curve1);
-    setbits(shape, 3, 11, m.curve2);
+    setbit(shape, slurshape::curveGiven);
+    setbits(shape, slurshape::curve1, m.curve1);
+    setbits(shape, slurshape::curve2, m.curve2);
   }
 }
 
@@ -251,13 +252,23 @@ void completeSlurStarts(int ip) {
   if (slurs.npending == 0) return;
   for (int k = 1; k <= slurs.nslur; ++k) {
     std::uint32_t& tag = slurs.slurtag[static_cast<std::size_t>(k)];
-    if (!testbit(tag, 0) || getbits(tag, 8, 3) != ip || getbits(tag, 5, 13) != blk.iv ||
-        getbits(tag, 1, 12) != staffVoice() - 1)
+    if (!testbit(tag, slurtag::waitsForLevel) || getbits(tag, slurtag::note) != ip || getbits(tag, slurtag::staff) != blk.iv ||
+        getbits(tag, slurtag::voiceInStaff) != staffVoice() - 1)
       continue;
-    setbits(slurs.slurpos[static_cast<std::size_t>(k)], 7, 19, markLevel(ip));
-    clearbit(tag, 0);
+    setbits(slurs.slurpos[static_cast<std::size_t>(k)], slurpos::level, markLevel(ip));
+    clearbit(tag, slurtag::waitsForLevel);
+    setbit(noteWord(notes.slurw, ip), slurw::slurMark);  // the note of a "(" carried from the block before
     --slurs.npending;
   }
+}
+
+// A "(" that ends its voice's music in a block starts the slur at the
+// voice's first note of the next block.
+void carrySlurStarts() {
+  if (slurs.npending == 0) return;
+  for (int k = 1; k <= slurs.nslur; ++k)
+    if (testbit(slurs.slurtag[static_cast<std::size_t>(k)], slurtag::waitsForLevel))
+      setbits(slurs.slurtag[static_cast<std::size_t>(k)], slurtag::note, 1);
 }
 
 }  // namespace input

@@ -43,7 +43,7 @@ void cmd::readTitle() {
   if (kind == 'i') cmds.instrumentTitle = text;
   if (kind == 't') {
     cmds.title = text;
-    cmds.titlePosition = 16 + shift;
+    cmds.titleShift = shift;
   }
   if (kind == 'c') cmds.composer = text;
   cmds.titlesPending = true;

@@ -6,10 +6,13 @@
 #include "blockstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "base/characters.h"
 #include "input/durations.h"
+#include "base/index.h"
 #include "input/lexer.h"
 #include "input/note_store.h"
 #include "inputline.h"
+#include "midiinput.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -169,12 +172,18 @@ static void checkVoiceEnd(int column) {
   std::size_t v = voiceIndex();
   if (blk.pairMode != 0) inputError(column, "Expected note name or \"r\" here!");
   if (blk.ornamentsRepeated) {
-    if (run.pass == 1) base::msgout("WARNING: Block ended with repeated ornament still on!");
+    if (run.pass == 1) {
+      base::msgout("WARNING: Block ended with repeated ornament still on!");
+      inputWarning("Block ended with repeated ornament still on!");
+    }
     blk.ornamentsRepeated = false;
     blk.repeatedOrnaments = 0;
   }
   if (blk.stickyShrink) {
-    if (run.pass == 1) base::msgout("WARNING: Block ended with sticky stemshrink still on!");
+    if (run.pass == 1) {
+      base::msgout("WARNING: Block ended with sticky stemshrink still on!");
+      inputWarning("Block ended with sticky stemshrink still on!");
+    }
     blk.stickyShrink = false;
   }
   if (blk.beamOpen) inputError(column, "Block ended with forced beam open!");
@@ -228,6 +237,7 @@ static void startSecondVoice(int column) {
   std::size_t s = static_cast<std::size_t>(blk.iv);
   notes.nvmx[s] = 2;
   notes.ivmx[s][2] = ivx;
+  midiin.twovoice[base::at(midiin.origStaff[s])] = true;
   notes.secondVoiceSeen[s] = true;
   clearVoiceWords(ivx);
   moveRestsForSecondVoice(blk.iv);
@@ -239,7 +249,7 @@ static void startSecondVoice(int column) {
 // staff; "/" then anything else ("//"): the staff's second voice, from
 // time 0 of the block.  The rest of the line is skipped either way.
 void readVoiceEnd(int column) {
-  char following = column < limits::lineLength ? in.lineq[static_cast<std::size_t>(column + 1)] : ' ';
+  char following = base::charAt(column + 1);
   checkVoiceEnd(column);
   placePendingShift();
   saveLastLevel();
@@ -264,7 +274,7 @@ void readBarLine(int column) {
 
 void inputEndedInBlock() {
   int column = limits::lineLength;
-  while (column > 1 && in.lineq[static_cast<std::size_t>(column)] == ' ') --column;
+  while (column > 1 && base::charAt(column) == ' ') --column;
   inputError(column, "Input ended inside a block: every staff must end with \"/\"!");
 }
 

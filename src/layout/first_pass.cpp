@@ -5,6 +5,7 @@
 #include "bardisplay.h"
 #include "barspacing.h"
 #include "base/index.h"
+#include "base/units.h"
 #include "blockstate.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
@@ -14,7 +15,7 @@
 #include "inputline.h"
 #include "layout/bar_display.h"
 #include "layout/records.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "layout/spacing.h"
 #include "layout/systems.h"
 #include "layoutrecords.h"
@@ -57,7 +58,6 @@ void afterSetup() {
     base::errstop();
   }
   score.barspace = 1.0;
-  spacing.headwidth = 0.3 * setup.musicsize;
   startScoreLayoutAfterSetup(setup.nv, setup.isig);
   blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 }
@@ -78,9 +78,9 @@ void takeBlock(const BlockBars& bb) {
     base::errstop();
   }
   for (int k = 1; k <= bb.nbars; ++k) {
-    if (spacing.ibarcnt == limits::maxBars) refuseTooManyBars();
+    if (spacing.ibarcnt == limits::maxBars) input::refuseTooManyBars();
     int ib = ++spacing.ibarcnt;
-    spacing.meterbar[at(ib)] = score.meterChange && k == 1;
+    spacing.meterbar[at(ib)] = cmds.meterChanged && k == 1;
     // A meter of two-digit numbers (12/8) is wider by about a digit's width.
     if (ib == 1 || spacing.meterbar[at(ib)])
       spacing.meterwidth[at(ib)] = setup.mtrnump >= 10 || setup.mtrdenp >= 10 ? 0.37 : 0.0;
@@ -132,7 +132,7 @@ void decideLayout() {
   records.jobname = run.jobname;
   records.joblen = run.joblen;
   records.barspace = asFixedReal(score.barspace, 10, 5);
-  records.headwidth = asFixedReal(spacing.headwidth, 10, 5);
+  records.headwidth = asFixedReal(base::noteHeadWidth(setup.musicsize), 10, 5);
   records.key1 = score.keychange[1].key;
   records.npages = npages;
   records.linewidth = score.linewidth;
@@ -143,7 +143,7 @@ void decideLayout() {
   nsyst = score.pagebreak[at(score.npagebreak + 1)].system - 1;
   layoutSystems(nsyst, run.decidebars);
   run.nsyst = nsyst;
-  records.figbass = score.figbass;
+  records.figbass = figs.figbass;
 }
 
 void endPass() {
@@ -158,18 +158,19 @@ void endPass() {
   run.decidebars = false;
 }
 
-// Steps: the start, the setup, the body block by block, the layout, the end.
-void firstPass() {
+void readAndMeasure() {
   beginPass();
   input::readSetup();
   afterSetup();
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     takeBlock(blockBars());
   }
-  // Figures of voice 1 are written below the lowest staff, which takes room on every page.
-  score.figbass = figs.figbass;
+}
+
+// Steps: the start, the setup, the body block by block, the layout, the end.
+void firstPass() {
+  readAndMeasure();
   decideLayout();
   endPass();
 }

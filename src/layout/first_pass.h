@@ -22,12 +22,16 @@ struct BlockBars {
 // the start: messages, error file, display, every record reset.
 // reads: run; writes: run.pass, zubaerr.dat, display, the input cursor, setup, blk, spacing, score, records
 void beginPass();
-// Right after the setup: its checks, barspace, headwidth, display offset.
-// reads: setup, run; writes: score, spacing.headwidth, blk.ibaroff
+// Right after the setup: its checks, barspace, display offset.
+// reads: setup, run; writes: score, blk.ibaroff
 void afterSetup();
 // One block in the note store: count, show and measure its bars.
 // reads: notes, setup, score, run.optimize; writes: spacing, blk.ibaroff, display
 void takeBlock(const BlockBars& bb);
+// The start, the setup and the body block by block: the score read,
+// checked and measured, nothing decided yet.
+// reads: line store, run; writes: what firstPass writes but records and run.nsyst, run.sysbars
+void readAndMeasure();
 // At the end of the input: systems, pages and every record for the second pass.
 // reads: setup, spacing, score, run; writes: score (closing entries), records, run.nsyst, run.sysbars
 void decideLayout();

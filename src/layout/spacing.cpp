@@ -11,6 +11,7 @@
 #include "capacities.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
+#include "layout/system_fill.h"
 #include "layout/trace.h"
 #include "base/bit_fields.h"
 #include "notestore.h"
@@ -21,7 +22,6 @@
 BarSpacing spacing;
 
 void resetBarSpacingPass() {
-  spacing.headwidth = 0.0;
   spacing.ibarcnt = 0;
   spacing.blocks = 0;
   spacing.elasbar.fill(0.0);
@@ -295,20 +295,32 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
     if (!kc.inBar && kc.bar < ib2) x -= 1.0;
     key = kc.key;
   }
+  // A key change at the next system's first bar is shown as a warning at
+  // the end of this one (not before a new movement).
+  bool movementNext = false;
+  for (int m = 1; m <= score.nmovement; ++m) movementNext = movementNext || score.movement[at(m)].system == isys + 1;
+  for (; !last && !movementNext && j <= score.nkeys && score.keychange[at(j)].bar == ib2 + 1; ++j) {
+    const KeyChange& kc = score.keychange[at(j)];
+    if (!kc.inBar) f += 0.28 * std::max({std::abs(kc.key), std::abs(key), std::abs(kc.key - key)});
+  }
   if (last) f += 4.5 / ms;
-  // The opening time signature: the installed MusiXTeX sets it in 0.84
-  // musicsize (0.72 left every first system some 2 points too wide).
-  if (first) f += 0.84;
-  // A meter change at the system's first bar is set after its clefs in
-  // 0.84 musicsize, as the opening meter; the system before it then ends
-  // with the new meter as a warning, in as much again.
-  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += 0.84 + spacing.meterwidth[at(ib2 + 1)];
+  // The installed MusiXTeX gives a time signature the same room wherever it
+  // stands, the opening one, a change inside a system or at its start, and
+  // the warning at the end of the system before: 17.77 points at the normal
+  // music size, 15.82 at the small one.  (Counting 0.72 musicsize left
+  // systems with a meter change inside them several points too wide.)
+  const double meter = ms == 20 ? 0.89 : 0.99;
+  if (first) f += meter;
+  // A meter change at the system's first bar is set after its clefs; the
+  // system before it then ends with the new meter as a warning.
+  if (ib2 < spacing.ibarcnt && spacing.meterbar[at(ib2 + 1)]) f += meter + spacing.meterwidth[at(ib2 + 1)];
   if (first) f += spacing.meterwidth[at(ib1)];
   for (int ib = ib1; ib <= ib2; ++ib) {
-    if (spacing.meterbar[at(ib)]) f += (ib == ib1 ? 0.84 : 0.72) + spacing.meterwidth[at(ib)];
+    if (spacing.meterbar[at(ib)]) f += meter + spacing.meterwidth[at(ib)];
     f += score.fixwidth[at(ib)] / ms;
   }
-  double a = width - f * ms - 0.4 * nb;
+  SystemLine line{width, setup.musicsize, bs, nb, f, 0.0, 0.0, x};
+  double a = elasticRoom(line);
 
   double tmin = 1000.0;
   double e = 0.0;
@@ -323,7 +335,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       break;
     }
   }
-  double minspace = (factor + 1.0) * 0.3 * ms;
+  double minspace = (factor + 1.0) * 0.3 * ms;  // factor + 1 note-head widths
   int c1 = spacing.firstClass[at(ib1)];
   int c2 = spacing.lastClass[at(ib2)];
   double tmax = 0.0;
@@ -352,6 +364,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       base::consoleRaw(" In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       base::logRaw("");
       base::logRaw("In system #" + fmt::fixedInt(isys, 5) + " cannot meet min. space rqmt");
+      base::editorReport(0, 0, "warning", "In system #" + fmt::plainInt(isys) + " cannot meet min. space rqmt");
       out.eonk = 0.9;
     }
     out.spacemul = std::pow(spacefn(tmax), out.eonk);
@@ -361,7 +374,8 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
       out.elastic += sc.k * sc.s * out.spacemul * std::pow(spacefn(sc.t / sc.s), 1.0 - out.eonk);
     }
   }
-  out.elemskip = a / (nb * bs + out.elastic + x);
+  line.elastic = out.elastic;
+  out.elemskip = systemElemskip(line);
   trace("system %d: bars %d-%d (%d), width %.3f, fixed %.5f, A %.3f, E %.4f, X %.3f, tmin %.4g, tmax %.4g, "
         "minspace %.3f, sp0 %.4f, eonk %.4f, spacemul %.5f, elastic %.4f, elemskip %.5f",
         isys, ib1, ib2, nb, width, f, a, e, x, tmin, tmax, minspace, sp0, out.eonk, out.spacemul, out.elastic,

@@ -7,6 +7,7 @@
 #include "barspacing.h"
 #include "base/diagnostics.h"
 #include "base/index.h"
+#include "figures.h"
 #include "layout/records.h"
 #include "layout/spacing.h"
 #include "layout/trace.h"
@@ -90,8 +91,9 @@ static PageRecord pageSpacing(int n, int g, int titleFlags, bool pageHeader, dou
   double a = h + n - 1 + 0.5 + 0.25;
   double m = score.pageheight * 4.0 / ms - l - 4.0 * (n + g) - 4.0 * (n - 1);
   if (setup.firstClefTreble) m -= 1.6 * (n - 1);
-  if (pageHeader && titleFlags == 0) m -= 5.0;
-  if (score.figbass == 1) m -= 5.7 * n;
+  // A header line takes its 5 interlines above a title block as well as alone.
+  if (pageHeader) m -= 5.0;
+  if (figs.figbass == 1) m -= 5.7 * n;
   double x = (m - 2.714 * g) / (a + 1.071 * g);
   double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
   return PageRecord{n, std::max(0.5 * x, 0.0), (y + 4.0) * multiplier};
@@ -182,20 +184,33 @@ void layoutSystems(int nsyst, bool decidebars) {
       if (nb < 1 || ib + nb - 1 > spacing.ibarcnt)
         base::internalError("Bars per system do not add up to the bars of the piece, send source to Dr. Kep");
     }
-    double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
-    // A movement starts like the piece: its first system prints the meter again.
-    SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, isys == 1 || mov != nullptr, isys == nsyst, width);
-    SystemRecord& r = records.system[at(isys)];
-    r.firstBar = ib;
-    r.elemskip = asSciReal(sp.elemskip, 12, 5);
-    r.nbars = nb;
-    r.elastic = asSciReal(sp.elastic, 12, 3);
-    r.fixed = asSciReal(sp.fixed, 12, 3);
-    r.fracindent = asSciReal(mov ? mov->fracindent : 0.0, 12, 3);
-    r.eonk = asSciReal(sp.eonk, 12, 3);
-    r.spacemul = asSciReal(sp.spacemul, 12, 3);
+    records.system[at(isys)] = systemRecord(isys, ib, nb, nsyst);
     ib += nb;
   }
+}
+
+// An indented system (the first, or the first of a movement) has a line
+// shortened by its indent.
+SystemRecord systemRecord(int isys, int ib, int nb, int nsyst) {
+  const MovementIndent* mov = movementAt(isys);
+  bool indented = isys == 1 || mov != nullptr;
+  double f = isys == 1 ? setup.fracindent : mov ? mov->fracindent : 0.0;
+  double width = indented ? score.linewidth * (1.0 - f) : score.linewidth;
+  // A movement starts like the piece: its first system prints the meter
+  // again; and the system before it ends on the movement's closing bar
+  // rule, as the piece's last system does on its own.
+  bool closing = isys == nsyst || movementAt(isys + 1) != nullptr;
+  SystemSpacing sp = spacesystem(ib, ib + nb - 1, isys, indented, closing, width);
+  SystemRecord r{};
+  r.firstBar = ib;
+  r.elemskip = asSciReal(sp.elemskip, 12, 5);
+  r.nbars = nb;
+  r.elastic = asSciReal(sp.elastic, 12, 3);
+  r.fixed = asSciReal(sp.fixed, 12, 3);
+  r.fracindent = asSciReal(mov ? mov->fracindent : 0.0, 12, 3);
+  r.eonk = asSciReal(sp.eonk, 12, 3);
+  r.spacemul = asSciReal(sp.spacemul, 12, 3);
+  return r;
 }
 
 }  // namespace layout

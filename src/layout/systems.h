@@ -2,6 +2,8 @@
 // and their vertical spacing, the bars of each system and its spacing.
 #pragma once
 
+#include "layoutrecords.h"
+
 namespace layout {
 
 // Systems per page when the score leaves the number of pages to zub.
@@ -20,6 +22,11 @@ void layoutPages(int npages);
 // elastic width closest to target, never beyond bar lastAllowed.
 // reads: spacing.elasbar
 int closestBars(int ib, double target, int lastAllowed);
+
+// The spacing record of system isys of nsyst when it holds the nb bars
+// from bar ib on.
+// reads: spacing, score, setup
+SystemRecord systemRecord(int isys, int ib, int nb, int nsyst);
 
 // Bars (while decidebars) and spacing records of systems 1..nsyst.
 // reads: spacing, score, setup; writes: records.system, run.sysbars (while decidebars)

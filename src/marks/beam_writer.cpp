@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "bar/bar_assembly.h"
-#include "bar/chords.h"
 #include "barassembly.h"
+#include "base/fixed_format.h"
 #include "base/index.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "base/diagnostics.h"
 #include "base/bit_fields.h"
+#include "figures.h"
+#include "layoutrecords.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -38,6 +40,8 @@ void resetBeamWriterPass() {
   beams.restartNext.fill(0);
   for (auto& v : beams.restartIndex) v.fill(0);
   for (auto& v : beams.restartLevel) v.fill(0);
+  beams.tupletLevel.fill(0);
+  beams.tupletSide.fill(0);
   beams.slopeMedian.fill(0.0);
   beams.fitOrigin.fill(0.0);
   beams.nBeamNotes.fill(0);
@@ -65,25 +69,22 @@ using base::getbits;
 using base::setbit;
 using base::testbit;
 
-BeamLinks beamLinks{nullptr, nullptr, nullptr, nullptr};
-
 using base::at;
 
 // The note store and the bar's tables for note ip of voice ivx.  A
 // neighbour looked at may lie one or two past the voice's last note in the
 // bar, where everything reads 0.
-static bool readable(int ivx, int ip) { return ip >= 1 && ip <= barasm.lastNote[at(ivx)] && ip <= maxNotesPerVoice; }
-static std::uint32_t beamw(int ivx, int ip) { return readable(ivx, ip) ? notes.beamw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t accw(int ivx, int ip) { return readable(ivx, ip) ? notes.accw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t slurw(int ivx, int ip) { return readable(ivx, ip) ? notes.slurw[at(ivx)][at(ip)] : 0; }
-static std::uint32_t restw(int ivx, int ip) { return readable(ivx, ip) ? notes.restw[at(ivx)][at(ip)] : 0; }
-static int mult(int ivx, int ip) { return readable(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
+using base::accw;
+using base::beamw;
+using base::restw;
+using base::slurw;
+static int mult(int ivx, int ip) { return base::inBar(ivx, ip) ? barasm.beammult[at(ivx)][at(ip)] : 0; }
 static int& notedur(int ivx, int ip) { return notes.notedur[at(ivx)][at(ip)]; }
 static int nolev(int ivx, int ip) { return notes.nolev[at(ivx)][at(ip)]; }
 static bool isRest(int ivx, int ip) { return testbit(restw(ivx, ip), restw::rest); }
 
 static int staffOf(int ivx) { return barasm.staffOf[at(ivx)]; }
-static double timeOf(int ivx, int ip) { return barasm.evtime[at(bar::eventOf(ivx, ip))]; }
+static double timeOf(int ivx, int ip) { return barasm.evtime[at(base::eventOf(ivx, ip))]; }
 static int middleAt(int ivx, int ip) { return tex::ncmid(staffOf(ivx), timeOf(ivx, ip)); }
 static char reversed(char side) { return static_cast<char>(225 - side); }
 static int nint(double x) { return static_cast<int>(std::lround(x)); }
@@ -128,7 +129,7 @@ std::string beamMacro(int n, char kind, char dir, int voice) {
   text += kind;
   text.append(static_cast<std::size_t>(std::max(n, 0)), 'b');
   text += dir;
-  text += tex::texInt(voice % 12);
+  text += fmt::texInt(voice % 12);
   return text;
 }
 
@@ -364,7 +365,7 @@ static void beamSideLevels(int ivx, int ib) {
       }
     } else {
       int c1 = 0, c2 = 0;
-      bar::findChord(ivx, ip, c1, c2);
+      base::findChord(ivx, ip, c1, c2);
       int farthest = 0, farLevel = nolev(ivx, ip);  // 0: the main note itself
       for (int c = c1; c <= c2; ++c) {
         int level = getbits(notes.crdat[at(c)], crdat::level);
@@ -382,10 +383,11 @@ static void beamSideLevels(int ivx, int ib) {
   }
 }
 
-// Figures under staff 1 drop below the notes of an "l" beam: the lowest of
-// the beam-side ends of the stems of the notes that carry figures.
+// Figures under voice 1 drop below its beamed notes that carry them: the
+// lowest of their heads (stems up) or of the beam-side ends of their stems.
+// The drop of the system being written is the largest any note asks for.
 static void figureDrop(int ivx, int ib) {
-  if (!beamLinks.hasFigure || !beamLinks.lowerFigures || staffOf(ivx) != 1) return;
+  if (!figs.figFlag || ivx != 1) return;
   std::size_t v = at(ivx);
   char side = barasm.beamside[v][at(ib)];
   int m1 = mult(ivx, barasm.beamfirst[v][at(ib)]);
@@ -393,14 +395,15 @@ static void figureDrop(int ivx, int ib) {
   bool any = false;
   for (int k = 1; k <= beams.nBeamNotes[v]; ++k) {
     int ip = beams.beamNoteIp[v][at(k)];
-    if (!beamLinks.hasFigure(ip)) continue;
+    if (!figs.hasFig[at(ip)]) continue;
     any = true;
     double line = beams.beamHeight[v] + beams.beamSlope[v] * beams.beamNoteX[v][at(k)] / sp.slopeFactor;
     lowest = std::min(lowest, side == 'u' ? static_cast<double>(nolev(ivx, ip)) : line - 6.0 - 1.2 * (m1 - 1));
   }
   if (!any) return;
   int mid1 = tex::ncmid(1, timeOf(ivx, barasm.beamfirst[v][at(ib)]));
-  beamLinks.lowerFigures(static_cast<int>(mid1 - 4 - lowest + 5.01));
+  int& drop = figs.figdrop[at(std::clamp(sp.isyst, 0, limits::maxSystems))];
+  drop = std::max(drop, static_cast<int>(mid1 - 4 - lowest + 5.01));
 }
 
 // A group that starts with a rest: the rest is written plain, with the
@@ -446,14 +449,14 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
     ++beams.tupletIndex[v];
     int m = mult(ivx, ip);
     bool numberless = testbit(slurw(ivx, ip), slurw::xtupletNoNumber);
-    if ((m < 1 || !numberless) && beamLinks.xtupletNumber) beamLinks.xtupletNumber(text, ivx, ip, m, !numberless);
+    if (m < 1 || !numberless) xtupletNumber(text, ivx, ip, ib, m, !numberless);
     bool drawable = !testbit(slurw(ivx, ip), slurw::noAutoBeam);
     for (int q = first; q <= barasm.beamlast[v][at(ib)]; ++q) drawable = drawable && mult(ivx, q) >= 1;
     if (!drawable) beams.beamOn[v] = false;
   }
 
   if (!beams.beamOn[v]) {
-    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber) && beamLinks.xtupletBracket) beamLinks.xtupletBracket(text, ivx, first, spacing);
+    if (!testbit(slurw(ivx, first), slurw::xtupletNoNumber)) xtupletBracket(text, ivx, first, spacing);
     if (beams.beamState[v] == 1) {
       int m = mult(ivx, first);
       text += m == 0 ? "\\qp" : m == 1 ? "\\ds" : "\\hpause";
@@ -517,7 +520,7 @@ std::string writeBeamStart(int ivx, int ip, int ib, const BracketSpacing& spacin
     beams.fitOrigin[v] += x1;
   }
   text += tex::noteLetter(beams.beamHeight[v], middleAt(ivx, ip));
-  text += tex::texInt(beams.beamSlope[v]);
+  text += fmt::texInt(beams.beamSlope[v]);
   for (int k = m + extraLines; k >= m + 1; --k) text += beamMacro(k, 't', side, ivx);
   if (kneeWrap) text += "}";
 
@@ -566,7 +569,7 @@ static std::string beamedNote(int ivx, int ip, BeamWriter writer, bool jumped) {
   std::string suffix = dotSuffix(ivx, ip, writer);
   int voice = jumped ? beams.jumpVoice : ivx;
   std::string pitch = tex::noteLetter(printedLevel(ivx, ip), middleAt(ivx, ip));
-  std::string text = "\\qb" + suffix + tex::texInt(voice % 12) + pitch;
+  std::string text = "\\qb" + suffix + fmt::texInt(voice % 12) + pitch;
   if (suffix == "m") text += pitch.size() == 1 ? "{" + pitch + "}" : std::string(1, pitch[pitch.size() - 2]);
   return text;
 }
@@ -585,32 +588,20 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
     else if (shortened) ticks /= 2;
     return plainNoteAs(ivx, ip, ticks);
   }
+  // The value of m beam lines (one step shorter after a note that took the
+  // dot): a breve to a 64th, with the stem of the beam's side below a whole.
   std::string side(1, barasm.beamside[v][at(ib)]);
+  int value = shortened ? m + 1 : m;
   std::string macro;
-  if (shortened) {
-    switch (m) {
-      case 1: macro = "cc" + side; break;
-      case 0: macro = "c" + side; break;
-      case -1: macro = "q" + side; break;
-      case -2: macro = "h" + side; break;
-      default: break;
-    }
-  } else {
-    switch (m) {
-      case 1: macro = "c" + side; break;
-      case 0: macro = "q" + side; break;
-      case -1: macro = "h" + side; break;
-      case -2: macro = "wh"; break;
-      case -3:
-        if (writer != BeamWriter::middle) macro = "breve";
-        break;
-      default: break;
-    }
-    if (macro.empty() && writer != BeamWriter::middle) {
-      base::msgout("");
-      base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
-                                                         : "(Error in beamend, send source to Dr. Kep)");
-    }
+  if (value >= 1 && value <= 4) macro = std::string(static_cast<std::size_t>(value), 'c') + side;
+  else if (value == 0) macro = "q" + side;
+  else if (value == -1) macro = "h" + side;
+  else if (value == -2) macro = "wh";
+  else if (value == -3 && writer != BeamWriter::middle) macro = "breve";
+  if (macro.empty() && writer != BeamWriter::middle) {
+    base::msgout("");
+    base::internalError(writer == BeamWriter::first ? "(Error in beamn1, send source to Dr. Kep)"
+                                                       : "(Error in beamend, send source to Dr. Kep)");
   }
   if (macro.empty()) return "";
   std::string text = "\\" + macro;
@@ -655,8 +646,7 @@ std::string writeBeamMiddle(int ivx, int ip, int ib) {
   std::string text;
   if (notedur(ivx, ip) == 0 && ip > 1 && notedur(ivx, ip - 1) != 0) {
     ++beams.tupletIndex[v];
-    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber) && beamLinks.xtupletNumber)
-      beamLinks.xtupletNumber(text, ivx, ip, mult(ivx, ip), true);
+    if (!testbit(slurw(ivx, ip), slurw::xtupletNoNumber)) xtupletNumber(text, ivx, ip, ib, mult(ivx, ip), true);
   }
 
   // Lines that end or begin at this note, against its neighbours.

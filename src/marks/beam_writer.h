@@ -30,31 +30,9 @@
 
 #include <string>
 
+#include "marks/xtuplet_marks.h"
+
 namespace marks {
-
-// The bar writer's spacing values for the bracket of an unbeamed xtuplet.
-struct BracketSpacing {
-  double unit;    // spacing value of the segment
-  double second;  // its second value, the duration the spacing function is taken at
-  int segment;    // index of the segment
-};
-
-// What the beam writers hand to writers of other parts; a null entry
-// writes nothing.  Each appends to text.
-struct BeamLinks {
-  // The number over xtuplet beams.tupletIndex[ivx] whose first note is ip
-  // (multiplicity m); write false: only its level is wanted.
-  void (*xtupletNumber)(std::string& text, int ivx, int ip, int m, bool write);
-  // The bracket of an unbeamed xtuplet whose first note is ip.
-  void (*xtupletBracket)(std::string& text, int ivx, int ip, const BracketSpacing& spacing);
-  // Figured bass: while figures are written, whether note ip of voice 1
-  // carries a figure, and the drop the figures of the current system need
-  // below an "l" beam (the figure writer keeps the larger of its own).
-  bool (*hasFigure)(int ip);
-  void (*lowerFigures)(int drop);
-};
-
-extern BeamLinks beamLinks;
 
 // The beam macro: a backslash, kind ('i' initiate, 't' terminate, 'n' set
 // the multiplicity, 'r' a partial level ending here), n times "b", the
@@ -69,7 +47,7 @@ std::string beamMacro(int n, char kind, char dir, int voice);
 void fitBeam(int ivx, int ib);
 
 // The start of group ib at note ip: the fit (unless the note restarts a
-// fitted beam), the xtuplet number, the beam-start macro with its pitch and
+// fitted beam), the xtuplet number (and bracket when its beam is not drawn), the beam-start macro with its pitch and
 // slope, the levels on the beam side for ornaments and dynamics; or the
 // group's leading rest.
 // reads: notes, barasm, sp.slopeFactor; writes: beams, barasm.beamfirst

@@ -7,6 +7,7 @@
 #include "base/fixed_format.h"
 #include "base/output_file.h"
 #include "tex/tex_output.h"
+#include "secondpass.h"
 #include "texout.h"
 
 namespace tex {
@@ -70,7 +71,8 @@ void assemble(const std::string& path, const std::string& jobname) {
   if (texout.needPoi) out.push_back("\\input musixpoi");
   if (texout.needBbm) out.push_back("\\input musixbbm");
   for (const std::string& line : texout.extraPreamble) out.push_back(line);
-  for (double skip : texout.systemSkips) out.push_back("\\zubsystemskip{" + fmt::fixedReal(skip, 7, 4) + "pt}%");
+  for (int k = 1; k <= sp.isyst; ++k)
+    out.push_back("\\zubsystemskip{" + fmt::fixedReal(sp.sysfill[static_cast<std::size_t>(k)], 7, 4) + "pt}%");
 
   std::size_t hardAt = 0;
   std::size_t askAt = 0;

@@ -8,7 +8,7 @@ namespace tex {
 
 // Writes <path><job>.tex.  Stops the run with a message when the file
 // cannot be written.
-// reads: texout; writes: the TeX file
+// reads: texout, sp.isyst, sp.sysfill; writes: the TeX file
 void assemble(const std::string& path, const std::string& jobname);
 
 // The "\ast" argument of an extra-space value in elemskips.

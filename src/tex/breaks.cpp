@@ -134,7 +134,7 @@ int movementEndCode(bool doubleBarMark, bool rightRepeatMark, char& endSymbol) {
 
 // The key of a movement: one digit for 1 to 9 sharps, two columns for no
 // key and for flats (" 0", "-3").
-void writeMovementBreak(const MovementBreak& m, int endCode, int meterNum, int meterDen, bool keyChange, int key,
+void writeMovementBreak(const MovementRequest& m, int endCode, int meterNum, int meterDen, bool keyChange, int key,
                         double linewidth) {
   if (m.continueBars) writeLine("\\advance\\barno1\\startbarno\\barno%");
   std::string code = fmt::plainInt(endCode);
@@ -143,8 +143,8 @@ void writeMovementBreak(const MovementBreak& m, int endCode, int meterNum, int m
   writemeter(meterNum, meterDen);
   if (keyChange)
     writeLine("\\generalsignature{" + (key >= 1 && key <= 9 ? fmt::plainInt(key) : fmt::fixedInt(key, 2)) + "}%");
-  if (m.indentation >= -0.1)
-    writeLine("\\parindent " + fmt::plainInt(static_cast<long>(linewidth * m.indentation + 0.1)) + "pt");
+  if (m.indent >= -0.1)
+    writeLine("\\parindent " + fmt::plainInt(static_cast<long>(linewidth * m.indent + 0.1)) + "pt");
 }
 
 // "-" for flats, then the number of sharps or flats as one digit.

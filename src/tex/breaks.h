@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "scorecommands.h"
+
 namespace tex {
 
 // "% Bar count" and the bar's shown number.
@@ -67,23 +69,17 @@ int writeBarNumberRaise(int topSlurLevel, int topMiddle, int rbase);
 // Back to the base raise after a system start that raised it.
 void writeRaiseReset(int rbase);
 
-// A movement break at a system start.
-struct MovementBreak {
-  int number;          // movement number after "+", 0 when none
-  double indentation;  // indentation fraction of its first system; below -0.1: keep the current one
-  bool continueBars;   // "c": bar numbers go on from the previous movement
-};
-
 // The end code of a movement: 1 heavy double bar, 2 double bar, 3 right
 // repeat, 4 plain bar, 5 no bar rule, from voice 1's first note of the bar
 // and the end-of-block symbol ("Ddrbz", "E" counting as "D").  The symbol
 // returns to "E".  A symbol outside the list stops the run.
 int movementEndCode(bool doubleBarMark, bool rightRepeatMark, char& endSymbol);
 
-// The movement break lines: the bar-number restart for "c", "\newmovement",
-// the meter of the new movement, its key when it changes at this bar and
-// its indentation.
-void writeMovementBreak(const MovementBreak& m, int endCode, int meterNum, int meterDen, bool keyChange, int key,
+// The movement break lines of m (its number, indentation and "c"): the
+// bar-number restart for "c", "\newmovement", the meter of the new
+// movement, its key when it changes at this bar and its indentation (none
+// when it is below -0.1).
+void writeMovementBreak(const MovementRequest& m, int endCode, int meterNum, int meterDen, bool keyChange, int key,
                         double linewidth);
 
 // What changes where a new system starts.

@@ -25,7 +25,7 @@ inline constexpr std::string_view macroNames[] = {
     "Setvolta", "let", "mbrt", "mbrest", "global", "leftrepeat", "starteq", "endeq", "znotes",
     "zubclef", "en", "zubnewclefs", "xbar", "xchangecontext", "zstoppiece", "ZUBbarnotrue",
     "contpiece", "zchangecontext", "bnat", "barnoadd", "empty", "zalaligne", "alaligne",
-    "stoppiece", "newtimes", "newmovement", "startbarno", "zcharnote", "titles",
+    "stoppiece", "newtimes", "newmovement", "startbarno", "zcharnote", "titles", "zubheader", "zubpagenumbers",
     // Score-level commands
     "newnoi", "startrule", "bigaccid", "parskip", "Nosluradjust", "Notieadjust", "nohalfties",
     "Sluradjust", "Tieadjust", "halfties", "relativeaccid",
@@ -73,7 +73,7 @@ inline constexpr std::string_view macroNames[] = {
     "ts", "dotted", "midslur", "curve", "sluradjust", "nosluradjust", "tieadjust", "notieadjust",
     "psforts", "tieforts",
     // Dynamics
-    "zubdyn", "txtdyn", "hpstrt", "hpcend", "hpdend", "Icresc", "Idecresc", "Tcresc", "medtype",
+    "zubdyn", "txtdyn", "hpstrt", "hpcend", "hpdend", "hpcbrk", "hpdbrk", "Icresc", "Idecresc", "Tcresc", "medtype",
     "normtype", "pppp", "ppp", "pp", "p", "mp", "mf", "f", "fp", "sfz", "ff", "fff", "ffff",
     // Xtuplets
     "xnum", "ovbkt", "unbkt",

@@ -8,6 +8,7 @@
 #include "base/bit_fields.h"
 #include "notestore.h"
 #include "notewords.h"
+#include "scorecommands.h"
 
 BarClefs barclefs;
 
@@ -23,7 +24,6 @@ void resetBarClefsBar(const std::array<int, limits::maxStaves + 1>& startLevels)
 namespace tex {
 
 int lastOctave = 0;
-bool bassMidUp = false;
 char lastStemDir = 'u';
 
 static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -56,11 +56,6 @@ std::string noteLetter(int level, int middleLine) {
   return text;
 }
 
-std::string texInt(int n) {
-  if (n >= 0 && n <= 9) return std::string(1, static_cast<char>('0' + n));
-  return "{" + std::to_string(n) + "}";
-}
-
 int ncmid(int iv, double time) {
   int c = barclefs.count[static_cast<std::size_t>(iv)];
   if (c == 1) return barclefs.level[static_cast<std::size_t>(iv)][1];
@@ -81,7 +76,7 @@ bool isDotted(int ivx, int ip) {
 }
 
 char stemDir(double meanLevel, int middleLine) {
-  if (middleLine == 23 && std::fabs(meanLevel - middleLine) < 0.001 && bassMidUp) return 'u';
+  if (middleLine == 23 && std::fabs(meanLevel - middleLine) < 0.001 && cmds.bassMidUp) return 'u';
   return meanLevel - middleLine >= -0.001 ? 'l' : 'u';
 }
 

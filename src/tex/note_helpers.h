@@ -19,8 +19,6 @@ extern int lastOctave;
 // On a staff whose middle line is 23 (bass) the letter is upper case, and
 // its octave marks count from MusiXTeX's upper-case octave.
 std::string noteLetter(int level, int middleLine);
-// An integer macro argument: one digit bare, anything else in braces.
-std::string texInt(int n);
 // The middle-line level of staff iv at the time (ticks from the bar start)
 // of a note, from the clef changes of the bar.
 int ncmid(int iv, double time);
@@ -29,7 +27,8 @@ int log2dur(int ticks);
 // A note whose duration is not a power of two (xtuplet members excluded).
 bool isDotted(int ivx, int ip);
 // Stem of a one-voice group: down when the mean level is on or above the
-// middle line, up otherwise; up on the bass middle line with bassMidUp on.
+// middle line, up otherwise; up on the bass middle line with the "B" toggle
+// (cmds.bassMidUp) on.
 char stemDir(double meanLevel, int middleLine);
 // Stem of a single note: forced, else by level on a one-voice staff, else
 // up for a staff's second voice and down for its first.
@@ -38,8 +37,6 @@ char noteStemDir(int level, int middleLine, std::uint32_t slurw, int voicesOnSta
 // the middle line, moved by side and the beam multiplicity next to it.
 int restLevel(int level, std::uint32_t restw, int side, int middleLine, int multiplicity);
 
-// The "B" toggle: a group on the bass middle line takes its stem up.
-extern bool bassMidUp;
 // The last stem direction a note writer chose ('u' or 'l').
 extern char lastStemDir;
 

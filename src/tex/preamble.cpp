@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/bit_fields.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
+#include "notewords.h"
 #include "setup.h"
 #include "tex/tex_output.h"
 
@@ -83,8 +85,8 @@ void wsclef(int iv, const std::string& clefs) {
 // line: the G clef on line 2, the C clefs (1-4) on lines 1 to 4, the
 // baritone and bass F clefs (5, 6) on lines 3 and 4, the French violin
 // clef (7) on line 1.
-std::string clefsign(std::uint32_t slurw) {
-  int c = static_cast<int>((slurw >> 12) & 7u);
+std::string clefsign(std::uint32_t word) {
+  int c = base::getbits(word, slurw::clefNumber);
   int line = 0;
   if (c == 0) line = 2;
   else if (c <= 4) line = 2 * c - 2;

@@ -7,11 +7,15 @@
 
 #include "bar/bar_assembly.h"
 #include "bar/bar_writer.h"
+#include "bar/figured_bass.h"
+#include "bar/tie_continuation.h"
 #include "barclefs.h"
 #include "bardisplay.h"
 #include "base/index.h"
 #include "beamstate.h"
 #include "blockstate.h"
+#include "figures.h"
+#include "hairpins.h"
 #include "base/diagnostics.h"
 #include "base/fixed_format.h"
 #include "base/bit_fields.h"
@@ -22,9 +26,11 @@
 #include "inputline.h"
 #include "layout/bar_display.h"
 #include "layout/spacing.h"
+#include "layout/system_fill.h"
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "macros.h"
+#include "midi/midi_score.h"
 #include "notestore.h"
 #include "notewords.h"
 #include "runstate.h"
@@ -32,10 +38,14 @@
 #include "scorelayout.h"
 #include "secondpass.h"
 #include "setup.h"
+#include "slurtables.h"
+#include "slurwriter.h"
 #include "tex/assemble.h"
 #include "tex/breaks.h"
+#include "tex/instrument_names.h"
 #include "tex/preamble.h"
 #include "tex/tex_output.h"
+#include "tex/titles.h"
 #include "texout.h"
 
 SecondPass sp;
@@ -69,14 +79,12 @@ void resetSecondPassPass() {
   sp.grpstep = 0.0;
   sp.grpsqz = 1.0;
   sp.endSymbol = 'E';
-  sp.movement = MovementBreakRequest{false, 0, 0.0, false};
-  sp.meterChangePending = false;
   sp.key = 0;
   sp.meterNum = 0;
   sp.meterDen = 0;
   sp.clefs.clear();
   sp.rbase = 3;
-  sp.topslurlevel = 0;
+  sp.tiePending = false;
   sp.voltaOpen = false;
   sp.nvolta = 0;
   sp.largeInForce = false;
@@ -98,28 +106,29 @@ static double squeezedSpace(double t) { return t > 0 ? bar::squeezedSpace(t, sp.
 
 static void deriveBeatGrouping() {
   sp.beats = bar::beatGrouping(setup.mtrnum, setup.mtrden);
-  sp.meterChangePending = false;
 }
 
-// Closing a system: the elemskip it really got is what is left of its line
-// for its elastic width,
-//   sysfill = (W - musicsize x fixed - 0.4 n - fixedSum) / (barspace n + elastic - roomSum),
+// Closing a system: the elemskip it really got is what its line leaves for
+// its elastic width once the extra fixed width its bars asked for is taken
+// off and the room that width already had is taken back (layout::systemElemskip),
 // and its "\ask" values and hard spaces become final with it.
 static void closeSystem() {
   const SystemRecord& s = records.system[at(sp.isyst)];
-  double w = records.linewidth * (1.0 - sp.fracindent);
-  double fill = (w - setup.musicsize * s.fixed - 0.4 * s.nbars - sp.fixedSum) /
-                (records.barspace * s.nbars + s.elastic - sp.roomSum);
+  layout::SystemLine line{records.linewidth * (1.0 - sp.fracindent), setup.musicsize, records.barspace, s.nbars,
+                          s.fixed, s.elastic, sp.fixedSum, -sp.roomSum};
+  double fill = layout::systemElemskip(line);
   // Extra space asked for inside the bars can take more than the line has:
   // the system then keeps a tenth of its planned elemskip and runs long,
   // rather than getting a negative one that TeX would turn into garbage.
   if (!(fill > 0.1 * s.elemskip)) {
-    if (run.texon && !run.optimize)
-      base::msgout("WARNING: System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.");
+    if (run.texon && !run.optimize) {
+      std::string text = "System " + std::to_string(sp.isyst) + " is too full; its notes will stand closer than planned.";
+      base::msgout("WARNING: " + text);
+      base::editorReport(0, 0, "warning", text);
+    }
     fill = 0.1 * s.elemskip;
   }
   sp.sysfill[at(sp.isyst)] = fill;
-  texout.systemSkips.push_back(fill);
   for (const AskRequest& a : sp.sysAsk) {
     double v = a.space / fill - std::fabs(a.room);
     if (a.room > 0 && v < 0) v = 0;
@@ -129,24 +138,32 @@ static void closeSystem() {
   resetSecondPassSystem();
 }
 
-// The key from voice 1's note ip on, when a key change takes effect there.
-static bool keyChangeAt(int ip, int& key) {
-  if (!base::testbit(notes.beamw[1][at(ip)], beamw::keyChange)) return false;
-  for (int i = 1; i <= cmds.nkeyAt; ++i)
-    if (cmds.keyAt[at(i)].ivx == 1 && cmds.keyAt[at(i)].ip == ip) {
-      key = cmds.keyAt[at(i)].key;
-      return true;
-    }
-  return false;
-}
 
+// The level at which the open upward slur of the top staff's last voice
+// ends, when its closing mark has been read already; 0 otherwise.
+static int topSlurEndLevel() {
+  int top = setup.nv;
+  int second = notes.nvmx[at(top)] == 2 ? 1 : 0;
+  for (int k = 1; k <= slurs.nslur; ++k) {
+    std::uint32_t tag = slurs.slurtag[at(k)];
+    if (base::testbit(tag, slurtag::opens) || base::getbits(tag, slurtag::staff) != top ||
+        base::getbits(tag, slurtag::voiceInStaff) != second || base::getbits(tag, slurtag::id) != slurwr.topslurid)
+      continue;
+    return base::getbits(slurs.slurpos[at(k)], slurpos::level);
+  }
+  return 0;
+}
 
 // System start, from the second system on: the break macros with the change
 // forms the bar needs, then the system's own numbers.
 static void startSystem(int k) {
   int ip1 = firstNoteOfBar(1, k);
+  // Ties still open end with the old system (postscript slurs with "l").
+  sp.tiePending = false;
+  if (bar::tiesCrossBreak()) bar::continueTies(sp.tiePending);
   if (sp.isyst > 0) closeSystem();
   ++sp.isyst;
+  bar::startFigureSystem(sp.isyst);
   const SystemRecord& s = records.system[at(sp.isyst)];
   sp.fracindent = sp.isyst == 1 ? setup.fracindent : s.fracindent;
   sp.eonk = s.eonk;
@@ -156,18 +173,20 @@ static void startSystem(int k) {
   if (sp.isyst > 1) {
     bool newPage = sp.sysOnPage == 0;
     int newKey = sp.key;
-    bool keyChange = keyChangeAt(ip1, newKey);
+    bool keyChange = input::keyChangeAt(ip1, newKey);
     // The bar number goes up over an upward slur of the top staff that runs
     // through the break (the slur writer keeps topslurlevel), and back after.
     int raise = 0;
-    if (sp.topslurlevel >= 1)
-      raise = writeBarNumberRaise(sp.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    if (slurwr.topslurlevel >= 1) {
+      if (needsTopSlurLookup(sp.ibarcnt - sp.ibaroff, slurwr.topslurlevel, std::abs(sp.key)))
+        slurwr.topslurlevel = std::max(slurwr.topslurlevel, topSlurEndLevel());
+      raise = writeBarNumberRaise(slurwr.topslurlevel, input::clefMiddleLevel(input::clefNumberOf(sp.clefs.back())), sp.rbase);
+    }
     bool movementWritten = false;
-    if (sp.movement.pending) {
+    if (cmds.movement.pending) {
       int code = movementEndCode(base::testbit(notes.slurw[1][at(ip1)], slurw::doubleBar), base::testbit(notes.slurw[1][at(ip1)], slurw::rightRepeat),
                                  sp.endSymbol);
-      MovementBreak m{sp.movement.number, sp.movement.indentation, sp.movement.continueBars};
-      writeMovementBreak(m, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
+      writeMovementBreak(cmds.movement, code, sp.meterNum, sp.meterDen, keyChange, newKey, records.linewidth);
       movementWritten = true;
       if (keyChange) keyChange = false;  // the movement break wrote the new key
     }
@@ -177,8 +196,8 @@ static void startSystem(int k) {
                   records.page[at(sp.ipage)].staffdist, sp.largeAllowed};
     sp.largeInForce = writeSystemBreak(c, pc);
     if (raise >= 1) writeRaiseReset(sp.rbase);
-    if (movementWritten && sp.movement.continueBars) writeLine("\\startbarno1");
-    sp.movement.pending = false;
+    if (movementWritten && cmds.movement.continueBars) writeLine("\\startbarno1");
+    cmds.movement.pending = false;
     sp.key = newKey;
   }
   // The first bar of the next system, and the page count.
@@ -188,7 +207,9 @@ static void startSystem(int k) {
     sp.sysOnPage = 0;
     ++sp.ipage;
   }
-  sp.topslurlevel = 0;
+  slurwr.topslurlevel = 0;
+  // The ties ended above start again in the new system.
+  if (sp.tiePending) bar::continueTies(sp.tiePending);
 }
 
 // Staff iv's first voice changes its clef at the first note of bar k.
@@ -204,7 +225,7 @@ static void writeClefChanges(int k) {
   for (int iv = 1; iv <= setup.nv; ++iv) {
     if (!clefChangesAt(iv, k)) continue;
     std::uint32_t& w = notes.slurw[at(iv)][at(firstNoteOfBar(iv, k))];
-    if (!sp.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
+    if (!cmds.movement.pending) writeLine("\\znotes" + setup.sepsymq.substr(0, at(iv - 1)) + clefsign(w) + "\\en%");
     sp.clefs[at(iv - 1)] = input::clefLetterOf(base::getbits(w, slurw::clefNumber));
     base::clearbit(w, slurw::clefChange);
     wsclef(iv, sp.clefs);
@@ -218,8 +239,19 @@ static std::string voltaText(int n) {
 }
 
 
+// What the bar writer asked of the system, added to its totals in the
+// order it arose, so that the sums come out as the requests were made.
+static void takeBarRequests(const BarRequests& r) {
+  for (const WidthRequest& w : r.widths) {
+    sp.fixedSum += w.points;
+    sp.roomSum += w.room;
+  }
+  sp.sysAsk.insert(sp.sysAsk.end(), r.asks.begin(), r.asks.end());
+}
+
 // The bar's music: the clefs in force at its start and the changes inside
-// it, its event list, spacing groups and beams, then its text.
+// it, its event list, spacing groups and beams, then its text; what its
+// writing asked of the system goes into the system's totals.
 static void assembleAndWriteBar(int k) {
   std::array<int, limits::maxStaves + 1> start{};
   for (int iv = 1; iv <= setup.nv; ++iv) start[at(iv)] = input::clefMiddleLevel(input::clefNumberOf(sp.clefs[at(iv - 1)]));
@@ -235,7 +267,7 @@ static void assembleAndWriteBar(int k) {
     write.multibarBars = blk.mrest;
     write.multibarOffset = sp.mbrestOffset;
   }
-  bar::makeabar(write);
+  takeBarRequests(bar::makeabar(write));
 }
 
 // The bar-line marks of voice 1's first note of the bar.
@@ -250,72 +282,98 @@ static BarLineMarks barLineMarks(int ip1) {
   return m;
 }
 
-// One bar of the block, in the order of its bar line, its system start,
-// its changes and its music.
-static void writeBar(int k) {
-  int ip1 = firstNoteOfBar(1, k);
+// Where bar k of the block stands: its first note in voice 1, whether it
+// starts a system (and a page), whether it is a multibar rest, and the key
+// and meter changes at its bar line.
+struct BarStart {
+  int ip1;           // voice 1's first note of the bar
+  bool newSystem;    // the bar starts a system
+  bool newPage;      // ... and that system starts a page (from the second system on)
+  bool multibar;     // the bar is a multibar rest
+  int oldKey;        // key in force before the bar
+  int newKey;        // key in force from the bar on
+  bool keyChange;    // a key change at a bar line inside a system
+  bool keyAtStart;   // a key change at the bar line that starts a system
+  bool meterChange;  // a meter change at a bar line inside a system
+  int shown;         // the bar's number as printed
+};
+
+// Counting the bar: its number is written and shown, and a multibar rest
+// moves the display offset on by the bars it stands for.
+static BarStart countBar(int k) {
+  BarStart b{};
+  b.ip1 = firstNoteOfBar(1, k);
   ++sp.ibarcnt;
-  bool newSystem = sp.ibarcnt == sp.nextSystemBar;
+  b.newSystem = sp.ibarcnt == sp.nextSystemBar;
+  b.newPage = b.newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
   int shown = sp.ibarcnt - sp.ibaroff;
+  b.shown = shown;
   writeBarCount(shown);
 
-  bool multibar = blk.mrest > 0 && k == blk.mrestBar;
-  if (multibar) {
+  b.multibar = blk.mrest > 0 && k == blk.mrestBar;
+  if (b.multibar) {
     if (!run.optimize) layout::showMultibarRest(shown, shown + blk.mrest - 1);
     sp.ibaroff -= blk.mrest - 1;
   } else if (!run.optimize) {
     layout::showBar(shown);
   }
 
-  // After a multibar rest, a clef change at the bar start needs room in the rest's text.
-  bool clefMark = base::testbit(notes.slurw[1][at(ip1)], slurw::clefEntry);
+  b.oldKey = sp.key;
+  b.newKey = sp.key;
+  b.keyChange = !b.newSystem && input::keyChangeAt(b.ip1, b.newKey);
+  b.keyAtStart = b.newSystem && input::keyChangeAt(b.ip1, b.newKey);
+  b.meterChange = !b.newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
+  return b;
+}
+
+// Room at the bar line for the last notes of the previous bar (a hard
+// space, settled when the system closes) and the clef changes at the bar
+// start.  After a multibar rest, a clef change there needs room in the
+// rest's text instead.
+static void writeRoomAtBarLine(int k, const BarStart& b) {
+  bool clefMark = base::testbit(notes.slurw[1][at(b.ip1)], slurw::clefEntry);
   if (sp.afterMultibar && clefMark) writeAfterMultibarRest(setup.musicsize);
   bool followsMultibar = sp.afterMultibar;
-  sp.afterMultibar = multibar;
+  sp.afterMultibar = b.multibar;
+  if (!sp.barEndFlag && !clefMark) return;
 
-  // Room at the bar line for the last notes of the previous bar.
-  if (sp.barEndFlag || clefMark) {
-    double hw = records.headwidth;
-    double need = 0;
+  double hw = records.headwidth;
+  double need = 0;
+  for (int iv = 1; iv <= setup.nv; ++iv)
+    for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv)
+      need = std::max(need, hw * (0.3 + sp.endRoom[at(notes.ivmx[at(iv)][at(kv)])]));
+  if (clefMark)
     for (int iv = 1; iv <= setup.nv; ++iv)
-      for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv)
-        need = std::max(need, hw * (0.3 + sp.endRoom[at(notes.ivmx[at(iv)][at(kv)])]));
-    if (clefMark)
-      for (int iv = 1; iv <= setup.nv; ++iv)
-        if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
-    double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
-    if (!followsMultibar && !sp.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
-      writeLine(std::string(hardspaceMark));
-      HardSpace h{};
-      if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
-        h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};
-      } else {
-        h = {hw + need, squeezedSpace(sp.grpstep * sp.grpsqz)};
-      }
-      sp.pendingHard.push_back(h);
-      sp.fixedSum += h.width;
-      sp.roomSum += h.room;
+      if (clefChangesAt(iv, k) && std::fabs(sp.lastEvdur[at(iv)] - sp.grpstep) < 0.001) need += 2.3 * hw;
+  double room = sp.ptsPerUnit * squeezedSpace(sp.grpstep * sp.grpsqz) - hw;
+  if (!followsMultibar && !cmds.movement.pending && (need > room || sp.afterGraceWidth > 0)) {
+    writeLine(std::string(hardspaceMark));
+    HardSpace h{};
+    if (need - room <= sp.afterGraceWidth - sp.afterGraceRoom * sp.ptsPerUnit) {
+      h = {hw + sp.afterGraceWidth, sp.afterGraceRoom};
+    } else {
+      h = {hw + need, squeezedSpace(sp.grpstep * sp.grpsqz)};
     }
-    if (clefMark) writeClefChanges(k);
+    sp.pendingHard.push_back(h);
+    sp.fixedSum += h.width;
+    sp.roomSum += h.room;
   }
+  if (clefMark) writeClefChanges(k);
+}
 
-  if (newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
-
-  // The bar line: its kind from voice 1's first note, with the bar symbol
-  // that ended the previous block on the block's first bar.
-  BarLineMarks marks = barLineMarks(ip1);
-  if (k == 1 && !sp.movement.pending) {
+// The bar line: its kind from voice 1's first note, with the bar symbol
+// that ended the previous block on the block's first bar; the voltas that
+// end and start at it; inside a system the "\bar" itself, unless a change
+// form draws its own.
+static BarLineMarks writeBarLineAndVoltas(int k, const BarStart& b) {
+  BarLineMarks marks = barLineMarks(b.ip1);
+  if (k == 1 && !cmds.movement.pending) {
     addEndSymbol(sp.endSymbol, marks);
     sp.endSymbol = 'E';
   }
-  sp.fixedSum += writeBarLine(marks, newSystem, sp.movement.pending, records.headwidth, sp.endSymbol);
+  sp.fixedSum += writeBarLine(marks, b.newSystem, cmds.movement.pending, records.headwidth, sp.endSymbol);
 
-  int oldKey = sp.key;
-  int newKey = sp.key;
-  bool keyChange = !newSystem && keyChangeAt(ip1, newKey);
-  bool meterChange = !newSystem && cmds.meterChanged && k == 1 && sp.ibarcnt > 1;
-
-  std::uint32_t w = notes.slurw[1][at(ip1)];
+  std::uint32_t w = notes.slurw[1][at(b.ip1)];
   if (base::testbit(w, slurw::voltaEnd) && sp.voltaOpen) {
     writeVoltaEnd(base::testbit(w, slurw::voltaClosed));
     sp.voltaOpen = false;
@@ -325,39 +383,39 @@ static void writeBar(int k) {
     writeVoltaStart(voltaText(sp.nvolta));
     sp.voltaOpen = true;
   }
+  if (!b.newSystem && sp.ibarcnt > 1 && !b.keyChange && !b.meterChange) writeLine("\\bar");
+  return marks;
+}
 
-  // Inside a system a bar line is drawn here, after the marks that set its kind
-  // and the voltas that start or end at it, unless a change form draws its own.
-  if (!newSystem && sp.ibarcnt > 1 && !keyChange && !meterChange) writeLine("\\bar");
-
-  bool newPage = newSystem && sp.isyst > 0 && sp.sysOnPage == 0;
-  bool keyAtStart = newSystem && keyChangeAt(ip1, newKey);
-  if (newSystem) startSystem(k);
+// A system start (break macros, the system's numbers), the meter's beat
+// grouping, the room a multibar rest leaves for what stands at its start,
+// the change forms of a key or meter change inside a system, a left repeat
+// at a system start, and the "Ae" marks around a page's systems.
+static void writeStartsAndChanges(int k, const BarStart& b, const BarLineMarks& marks) {
+  if (b.newSystem) startSystem(k);
   if (k == 1 && cmds.meterChanged) deriveBeatGrouping();
-  // A multibar rest leaves room for what stands at its bar's start.
   sp.mbrestOffset = 0;
-  if (multibar) {
-    BreakKind where = !newSystem ? BreakKind::InsideSystem : newPage ? BreakKind::PageStart : BreakKind::SystemStart;
-    sp.mbrestOffset = multibarRestOffset(where, sp.ibarcnt == 1 && !marks.leftRepeat, keyChange || keyAtStart,
-                                         cmds.meterChanged && k == 1, sp.meterDen != 0, oldKey, newKey,
+  if (b.multibar) {
+    BreakKind where = !b.newSystem ? BreakKind::InsideSystem : b.newPage ? BreakKind::PageStart : BreakKind::SystemStart;
+    sp.mbrestOffset = multibarRestOffset(where, sp.ibarcnt == 1 && !marks.leftRepeat, b.keyChange || b.keyAtStart,
+                                         cmds.meterChanged && k == 1, sp.meterDen != 0, b.oldKey, b.newKey,
                                          setup.musicsize);
   }
-  if (keyChange || meterChange) {
-    writeBarChange(keyChange, newKey, meterChange, sp.meterNum, sp.meterDen);
-    sp.key = newKey;
+  if (b.keyChange || b.meterChange) {
+    writeBarChange(b.keyChange, b.newKey, b.meterChange, sp.meterNum, sp.meterDen);
+    sp.key = b.newKey;
   }
-  if (newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
-  // With "Ae" the systems of a page are spread over its height between these marks.
-  if (newSystem && cmds.eqMarks) {
+  if (b.newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
+  if (b.newSystem && cmds.eqMarks) {
     int onPage = sp.sysOnPage == 0 ? records.page[at(sp.ipage - 1)].nsystp : sp.sysOnPage;
     int pageSystems = sp.sysOnPage == 0 ? onPage : records.page[at(sp.ipage)].nsystp;
     writeEqMark(onPage == 1, onPage + 1 == pageSystems);
   }
+}
 
-  // The bar's music: its event list, spacing groups and beams, then its text.
-  assembleAndWriteBar(k);
-
-  // A user shift after the last note of a voice leaves its space after the bar.
+// A user shift after the last note of a voice leaves its space after the
+// bar; the system gets the width back.
+static void writeShiftAfterBar(int k) {
   double shift = 0;
   for (int iv = 1; iv <= setup.nv; ++iv)
     for (int kv = 1; kv <= notes.nvmx[at(iv)]; ++kv) {
@@ -372,6 +430,100 @@ static void writeBar(int k) {
     writeUserShiftSpace(shift);
     sp.fixedSum -= shift;
   }
+}
+
+// One bar of the block, step by step in the order its text stands.
+static void writeBar(int k) {
+  // The figures of the bar just written leave the list.
+  if (k > 1) bar::alignFiguresToBar(blk.block == 1 && k == 2 && setup.lenbar0 > 0 ? setup.lenbar0 : setup.lenbar);
+  BarStart b = countBar(k);
+  writeRoomAtBarLine(k, b);
+  if (b.newSystem) sp.ptsPerUnit = records.system[at(sp.isyst + 1)].elemskip;
+  BarLineMarks marks = writeBarLineAndVoltas(k, b);
+  bool pageStart = b.newSystem && (sp.isyst == 0 || sp.sysOnPage == 0);
+  int page = sp.ipage;
+  writeStartsAndChanges(k, b, marks);
+  // Page numbers count from the page where the block of their "P" starts.
+  if (k == 1) writePageNumbers();
+  // A title block or a header waiting for its page stands above the page's first bar.
+  if (pageStart && titlesOrHeaderPending())
+    writetitles(TitleFrame{records.page[at(page)].sysgap, setup.nv, setup.sepsymq, sp.largeInForce});
+  assembleAndWriteBar(k);
+  bool pickup = blk.block == 1 && k == 1 && setup.lenbar0 > 0;
+  midi::takeBar(midi::MidiBar{pickup ? setup.lenbar0 : setup.lenbar, b.multibar ? blk.mrest : 0, b.shown, pickup});
+  writeShiftAfterBar(k);
+}
+
+static BlockHook blockHook = nullptr;
+
+void setBlockHook(BlockHook hook) { blockHook = hook; }
+
+// Reads the next block into the note store; false at the end of the input.
+static bool readNextBlock() {
+  midi::beforeBlock();
+  if (input::readBlock() != input::BlockResult::Block) return false;
+  midi::takeBlock();
+  if (cmds.meterChanged) {
+    sp.meterNum = setup.mtrnump;
+    sp.meterDen = setup.mtrdenp;
+  }
+  sp.largeAllowed = cmds.largeFormAllowed;
+  return true;
+}
+
+// The bar symbol after voice 1's last note belongs to the next block's first bar line.
+static void endBlock() { sp.endSymbol = cmds.blockEndSymbol; }
+
+// Where a trial that writes systems one after another stands in the block
+// in the note store: the next bar to write, 0 when a block is to be read.
+static int trialNextBar = 0;
+
+// Where the pass stands in the systems and pages just before bar ib, when
+// the systems are those of the records: the systems started, the page and
+// the current system's numbers, as the system starts before ib left them.
+void placeBeforeBar(int ib) {
+  int isyst = 0;
+  while (isyst < records.nsyst && records.system[at(isyst + 1)].firstBar < ib) ++isyst;
+  sp.isyst = isyst;
+  sp.nextSystemBar = isyst < records.nsyst ? records.system[at(isyst + 1)].firstBar : limits::maxBars + 2;
+  sp.ipage = 1;
+  sp.sysOnPage = isyst;
+  while (sp.ipage <= records.npages && sp.sysOnPage >= records.page[at(sp.ipage)].nsystp) {
+    sp.sysOnPage -= records.page[at(sp.ipage)].nsystp;
+    ++sp.ipage;
+  }
+  resetSecondPassSystem();
+  trialNextBar = 0;
+  if (isyst == 0) {
+    sp.fracindent = 0.0;
+    sp.ptsPerUnit = 0.0;
+    return;
+  }
+  const SystemRecord& s = records.system[at(isyst)];
+  sp.fracindent = isyst == 1 ? setup.fracindent : s.fracindent;
+  sp.eonk = s.eonk;
+  sp.spacemul = s.spacemul;
+  sp.slopeFactor = setup.musicsize * s.elastic * 2.98156 / records.linewidth;
+  sp.ptsPerUnit = s.elemskip;
+}
+
+// The bar that starts the next system closes this one, and is written
+// whole: the next call goes on after it.
+double writeUntilSystemCloses(int isys) {
+  for (;;) {
+    if (trialNextBar == 0) {
+      if (!readNextBlock()) break;
+      trialNextBar = 1;
+    }
+    while (trialNextBar <= blk.barsInBlock) {
+      writeBar(trialNextBar++);
+      if (sp.isyst > isys) return sp.sysfill[at(isys)];
+    }
+    endBlock();
+    trialNextBar = 0;
+  }
+  if (sp.isyst == isys) closeSystem();
+  return sp.sysfill[at(isys)];
 }
 
 void secondPass(bool final) {
@@ -390,6 +542,8 @@ void secondPass(bool final) {
   resetSecondPassPass();
   resetBarDisplayPass();
   resetBeamWriterPass();
+  resetSlurWriterPass();
+  resetHairpinsPass();
 
   input::readSetup();
   // What the first pass learnt of the whole score that the preamble needs.
@@ -418,30 +572,27 @@ void secondPass(bool final) {
   frame.titleBlock = titleFlags != 0;
   frame.psSlurs = psSlurs;
   sp.largeInForce = preamble(frame);
+  if (run.texon) warnWideNames(frame.linewidth, static_cast<double>(std::lround(frame.linewidth * frame.fracindent)));
+  // Figures: "\fixdrop" chooses each system's drop below the lowest staff.
+  figs.figFlag = records.figbass == 1;
+  bar::startFigureDrops(setup.musicsize);
+  midi::startPass(records.key1);
   // The pickup is bar 0.
   if (setup.lenbar0 > 0) writeLine("\\advance\\barno by -1");
   sp.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
 
+  int block = 0;
   for (;;) {
-    resetScoreLayoutBlock();
-    if (input::readBlock() != input::BlockResult::Block) break;
-    if (cmds.meterChanged) {
-      sp.meterNum = setup.mtrnump;
-      sp.meterDen = setup.mtrdenp;
-    }
-    if (cmds.movement.pending) {
-      sp.movement = MovementBreakRequest{true, cmds.movement.number, cmds.movement.indent, cmds.movement.restartBars};
-      cmds.movement.pending = false;
-    }
-    sp.largeAllowed = cmds.largeFormAllowed;
+    if (blockHook) blockHook(++block);
+    if (!readNextBlock()) break;
     for (int k = 1; k <= blk.barsInBlock; ++k) writeBar(k);
-    // The bar symbol after voice 1's last note belongs to the next block's first bar line.
-    sp.endSymbol = cmds.blockEndSymbol;
+    endBlock();
   }
 
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;
+  bar::endFigureDrops(sp.isyst);
   writeEndOfPiece(sp.voltaOpen, sp.endSymbol, records.page[at(std::max(lastPage, 1))].sysgap, sp.largeInForce);
   assemble(setup.pathq, run.jobname);
   if (!run.optimize) {

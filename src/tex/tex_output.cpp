@@ -13,7 +13,6 @@ void resetTexOutPass() {
   texout.readmodPending = false;
   texout.hardspaces.clear();
   texout.askValues.clear();
-  texout.systemSkips.clear();
   texout.needPoi = false;
   texout.needBbm = false;
   texout.outbuf.clear();

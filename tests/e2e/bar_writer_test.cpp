@@ -174,28 +174,14 @@ TEST(BarWriter, ShiftedHeadsAndShortStems) {
   for (const Case& c : {Case{"c44e d e f /\n", "\\pnotes{2.83}\\loff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44r d e f /\n", "\\pnotes{2.83}\\roff{\\qu c}\\qu d\\qu e\\qu f\\en%"},
                         Case{"c44S2 d e f /\n",
-                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"}}) {
+                             "\\pnotes{2.83}\\stemlength{3.33}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f\\en%"},
+                        // The shortest stem of a chord: its chord note is not dotted, its main note not moved.
+                        Case{"c44S4 zf d e f /\n",
+                             "\\pnotes{2.83}\\zq f\\stemlength{1.99}\\qu c\\stemlength{4.66}\\qu d\\qu e\\qu f%"}}) {
     auto tex = texOf(oneStaffScore(c.body));
     auto bar = barText(tex, 1);
     ASSERT_FALSE(bar.empty()) << c.body;
     EXPECT_EQ(bar[0], c.section) << c.body;
-  }
-}
-
-// A bar that needs a writer zub does not have yet is refused, with its bar,
-// before any TeX is written.
-TEST(BarWriter, BarsNeedingUnbuiltWritersAreRefused) {
-  struct Case {
-    const char* body;
-    const char* what;
-  };
-  for (const Case& c : {Case{"c44 d e f | c44 s d e s f /\n", "slurs and ties yet (bar 2)"},
-                        Case{"c44 oT d e f /\n", "ornaments yet (bar 1)"}}) {
-    ZubRun r = runScore(oneStaffScore(c.body));
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.console.find(std::string(" Sorry, ZUB cannot typeset ") + c.what + "!"), std::string::npos)
-        << r.console;
-    EXPECT_EQ(r.files.count("job.tex"), 0u) << c.body;
   }
 }
 

@@ -23,7 +23,10 @@ static std::string readFile(const std::string& path) {
   return ss.str();
 }
 
+// Writes text to path, making the directories on its way.
 static void writeFile(const std::string& path, const std::string& text) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    mkdir(path.substr(0, slash).c_str(), 0755);
   std::ofstream f(path, std::ios::binary);
   f << text;
 }
@@ -48,14 +51,20 @@ ZubRun runZub(const ZubInput& input) {
     if (chdir(result.dir.c_str()) != 0) _exit(127);
     int in = open(".stdin", O_RDONLY);
     int out = open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(out, 2);
+    dup2(err, 2);
+    for (const std::string& e : input.env) {
+      std::size_t eq = e.find('=');
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    const char* binary = input.binary.empty() ? ZUB_BINARY : input.binary.c_str();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(ZUB_BINARY));
+    argv.push_back(const_cast<char*>(binary));
     for (const std::string& a : input.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(ZUB_BINARY, argv.data());
+    execv(binary, argv.data());
     _exit(127);
   }
   int wstatus = 0;
@@ -64,6 +73,7 @@ ZubRun runZub(const ZubInput& input) {
   result.peakKb = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.console = readFile(result.dir + "/.console");
+  result.errors = readFile(result.dir + "/.errors");
   result.log = readFile(result.dir + "/" + input.job + ".zml");
   result.errfile = readFile(result.dir + "/zubaerr.dat");
   if (DIR* d = opendir(result.dir.c_str())) {
@@ -75,7 +85,7 @@ ZubRun runZub(const ZubInput& input) {
     closedir(d);
   }
   if (input.after) input.after(result.dir);
-  if (!std::getenv("ZUB_KEEP_E2E")) {
+  if (!input.keepDir && !std::getenv("ZUB_KEEP_E2E")) {
     std::string cmd = "rm -rf '" + result.dir + "'";
     if (std::system(cmd.c_str()) != 0) {
     }
@@ -122,6 +132,10 @@ void expectInputError(const InputErrorCase& c) {
   EXPECT_EQ(at[1], std::string(static_cast<std::size_t>(c.column), ' ') + "v") << head;
   EXPECT_EQ(r.errfile, std::string(6 - std::to_string(c.line).size(), ' ') + std::to_string(c.line) + "\n") << head;
   for (const std::string& l : c.extra) EXPECT_TRUE(hasLine(out, l)) << head << ": " << l << "\n" << r.console;
+  // The same error in editor form is the last line on standard error.
+  auto err = lines(r.errors);
+  std::string editor = "job.zub:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": error: " + c.message;
+  EXPECT_TRUE(!err.empty() && err.back() == editor) << editor << "\n" << r.errors;
 }
 
 std::string exampleScore(const std::string& name) {

@@ -10,7 +10,8 @@
 
 struct ZubRun {
   int status = -1;
-  std::string console;                        // standard output and standard error
+  std::string console;                        // standard output
+  std::string errors;                         // standard error
   std::string log;                            // <job>.zml, "" when absent
   std::string errfile;                        // zubaerr.dat, "" when absent
   std::map<std::string, std::string> files;   // every file in the directory after the run
@@ -19,12 +20,15 @@ struct ZubRun {
 };
 
 struct ZubInput {
-  std::map<std::string, std::string> files;  // name -> content, written before the run
+  std::map<std::string, std::string> files;  // name -> content, written before the run (with its directories)
   std::vector<std::string> args;             // command-line arguments
   std::string stdinText;                     // fed to standard input
   std::string job = "job";                   // job whose .zml is collected as the log
   std::function<void(const std::string& dir)> before;  // run in the test after the files are written
   std::function<void(const std::string& dir)> after;   // run in the test before the directory is removed
+  std::string binary;                        // the program to run, zub when empty
+  std::vector<std::string> env;              // "NAME=value" entries set for it
+  bool keepDir = false;                      // leave the directory for the caller to remove
 };
 
 ZubRun runZub(const ZubInput& input);
@@ -51,5 +55,6 @@ struct InputErrorCase {
   std::vector<std::string> extra;  // further console lines, each whole
 };
 // Checks the run stops with status 1, the error line, the marker over the
-// column, the line number in zubaerr.dat, and the extra lines.
+// column, the line number in zubaerr.dat, the extra lines, and the error in
+// editor form on standard error.
 void expectInputError(const InputErrorCase& c);

@@ -52,7 +52,6 @@ TEST(LexicalMessages, SymbolsAndLiteralTexAndMacros) {
   const MessageCase cases[] = {
       {"percent after column 1", oneStaffScore(" % no\n/\n"), 1, " ERROR in line 5, bar 1 This character is not allowed here!", {" ASCII code: 37"}},
       {"tab", oneStaffScore("\t/\n"), 1, " ERROR in line 5, bar 1 This character is not allowed here!", {" ASCII code: 9"}},
-      {"symbol of a later reader", oneStaffScore("Ia /\n"), 1, " ERROR in line 5, bar 1 Sorry, ZUB cannot read MIDI symbols (\"I\") yet!", {}},
       {"literal TeX not closed", oneStaffScore("\\x\\y /\n"), 1, " ERROR in line 5, bar 1 TeX string must have <129 char, end with backslash!", {}},
       {"macro letter", oneStaffScore("MX /\n"), 1, " ERROR in line 5, bar 1 Illegal character after \"M\" (macro)!", {}},
       {"macro without number", oneStaffScore("MR /\n"), 1, " ERROR in line 5, bar 1 Must input number after \"MR\",\"MP\", or \"MS\"!", {}},

@@ -90,10 +90,8 @@ TEST(MarkMessages, HairpinOfTheOtherKind) {
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Done with first pass")) << r.console;
   EXPECT_TRUE(hasLine(lines(r.console), " Started one kind of hairpin while other is on")) << r.console;
-  // Paired hairpins are read; the run stops only where no writer draws them yet.
   ZubRun ok = runJob(oneStaffScore("c4 D< d D< e D> f D> /\n"));
-  EXPECT_FALSE(hasLine(lines(ok.console), " Started one kind of hairpin while other is on")) << ok.console;
-  EXPECT_TRUE(hasLine(lines(ok.console), " Sorry, ZUB cannot typeset dynamic marks yet (bar 1)!")) << ok.console;
+  EXPECT_EQ(ok.status, 0) << ok.console;
 }
 
 TEST(MarkMessages, ForcedBeams) {
@@ -164,7 +162,8 @@ TEST(MarkMessages, GraceGroupsFiguresAndShifts) {
 }
 
 // The lists have fixed room; the mark past it stops the run with a message
-// (the slur records are kept by the second pass only, across blocks).
+// (the slur records are kept by the second pass only, from their block
+// until their slur is written).
 TEST(MarkMessages, FullListsStop) {
   std::string trills, figures, slurs;
   for (int line = 0; line < 2; ++line) {
@@ -175,7 +174,12 @@ TEST(MarkMessages, FullListsStop) {
     for (int n = 0; n < 16; ++n) figures += "c1 6 ";
     figures += "\n";
   }
-  for (int block = 0; block < 26; ++block) slurs += "c84 s d s e s f s g s a s b s c s /\n";
+  // One block holds every mark it reads until its bars are written: two
+  // voices of 15 bars with a mark on every eighth overfill the slur table.
+  for (int voice = 0; voice < 2; ++voice) {
+    for (int bar = 0; bar < 15; ++bar) slurs += "c84 s d s e s f s g s a s b s c s\n";
+    slurs += voice == 0 ? "//\n" : "/\n";
+  }
   struct FullCase {
     std::string body;
     std::string message;
@@ -184,8 +188,8 @@ TEST(MarkMessages, FullListsStop) {
   const FullCase cases[] = {
       {trills + "/\n", "Too many trills in one input block (limit is 18)!", ""},
       {figures + "/\n", "Too many figures in one input block (limit is 74)!", ""},
-      // Slurs are read in both passes; the bar writer refuses them until they can be drawn.
-      {slurs, "Sorry, ZUB cannot typeset slurs and ties yet (bar 1)!", " Done with first pass"},
+      // Slur marks are kept by the second pass only.
+      {slurs, "Too many slur and tie marks waiting to be written", " Done with first pass"},
   };
   for (const FullCase& c : cases) {
     ZubRun r = runJob(oneStaffScore(c.body));
@@ -195,9 +199,7 @@ TEST(MarkMessages, FullListsStop) {
   }
 }
 
-// Scores with every kind of mark are read by both passes; the run then
-// stops at the first bar whose marks no writer can draw yet, never at a
-// reading error.
+// Scores with every kind of mark are read by both passes and written whole.
 TEST(MarkReading, ScoresWithMarksReadToTheEnd) {
   ZubRun r = runJob(oneStaffScore(
       "c44 oT: d o. e f o: | c4x3 s d e ) g8 [u a ] b4 c /\n"
@@ -205,17 +207,16 @@ TEST(MarkReading, ScoresWithMarksReadToTheEnd) {
       "c0 6 | c4 x14#6 d D\"cresc.\" e oc+2+1.5 f ob /\n"
       "(1u+3+1.5+10:24 c0 )1 | c2 t c t /\n"
       "c8x3 d e [ f8x3 g a b8 ]-[ c d ]j c4 e8 /\n"));
-  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.errfile, "     0\n");
-  EXPECT_NE(r.console.find(" Sorry, ZUB cannot typeset "), std::string::npos) << r.console;
+  EXPECT_EQ(r.files.count("job.tex"), 1u) << r.console;
   for (const char* name : {"3-silent-night", "3-largo-new-world"}) {
     std::string text = exampleScore(name);
     ASSERT_FALSE(text.empty()) << name;
     ZubRun e = runJob(text);
-    EXPECT_EQ(e.status, 1) << name << "\n" << e.console;
+    EXPECT_EQ(e.status, 0) << name << "\n" << e.console;
     EXPECT_EQ(e.errfile, "     0\n") << name;
-    EXPECT_TRUE(hasLine(lines(e.console), " Done with first pass")) << name;
-    EXPECT_NE(e.console.find(" Sorry, ZUB cannot typeset "), std::string::npos) << name << "\n" << e.console;
+    EXPECT_EQ(e.files.count("job.tex"), 1u) << name;
   }
 }
 

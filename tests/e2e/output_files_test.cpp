@@ -13,6 +13,8 @@
 #include "harness.h"
 
 static const std::string kScore = oneStaffScore("c44 d e f /\n");
+// With a MIDI setting the run writes a MIDI file as well.
+static const std::string kMidiScore = oneStaffScore("It96 c44 d e f /\n");
 
 static std::string slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -34,7 +36,8 @@ static std::vector<std::string> leftovers(const std::string& dir) {
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string name = e->d_name;
-      if (name.size() > 1 && name[0] == '.' && name != ".." && name != ".stdin" && name != ".console")
+      if (name.size() > 1 && name[0] == '.' && name != ".." && name != ".stdin" && name != ".console" &&
+          name != ".errors")
         found.push_back(name);
     }
     closedir(d);
@@ -68,26 +71,31 @@ TEST(OutputFiles, ControlCharactersInFileNamesAreRefused) {
 TEST(OutputFiles, LinksAtOutputNamesAreReplacedNotFollowed) {
   ZubInput input;
   input.args = {"job"};
-  input.files = {{"job.zub", kScore}};
+  input.files = {{"job.zub", kMidiScore}};
   input.before = [](const std::string& dir) {
     ::mkdir((dir + "/victims").c_str(), 0755);
     put(dir + "/victims/tex.txt", "tex victim\n");
     put(dir + "/victims/log.txt", "log victim\n");
     put(dir + "/victims/err.txt", "err victim\n");
+    put(dir + "/victims/mid.txt", "mid victim\n");
     EXPECT_EQ(::symlink("victims/tex.txt", (dir + "/job.tex").c_str()), 0);
     EXPECT_EQ(::symlink("victims/log.txt", (dir + "/job.zml").c_str()), 0);
     EXPECT_EQ(::symlink("victims/err.txt", (dir + "/zubaerr.dat").c_str()), 0);
+    EXPECT_EQ(::symlink("victims/mid.txt", (dir + "/job.mid").c_str()), 0);
   };
   input.after = [](const std::string& dir) {
     EXPECT_EQ(slurp(dir + "/victims/tex.txt"), "tex victim\n");
     EXPECT_EQ(slurp(dir + "/victims/log.txt"), "log victim\n");
     EXPECT_EQ(slurp(dir + "/victims/err.txt"), "err victim\n");
-    for (const char* name : {"/job.tex", "/job.zml", "/zubaerr.dat"}) EXPECT_FALSE(isLink(dir + name)) << name;
+    EXPECT_EQ(slurp(dir + "/victims/mid.txt"), "mid victim\n");
+    for (const char* name : {"/job.tex", "/job.zml", "/zubaerr.dat", "/job.mid"})
+      EXPECT_FALSE(isLink(dir + name)) << name;
     EXPECT_TRUE(leftovers(dir).empty());
   };
   ZubRun r = runZub(input);
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_EQ(r.files["job.tex"].substr(0, 17), "%%%%%%%%%%%%%%%%%");
+  EXPECT_EQ(r.files["job.mid"].substr(0, 4), "MThd");
   EXPECT_EQ(r.log.substr(0, 8), "This is ");
   EXPECT_EQ(r.errfile, "     0\n");
 }
@@ -115,6 +123,18 @@ TEST(OutputFiles, AFailedRunKeepsThePreviousOutput) {
   r = runZub(blocked);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(hasLine(lines(r.console), " Cannot write the TeX file ./job.tex")) << r.console;
+
+  // Likewise the MIDI file, written after the TeX file.
+  blocked.files = {{"job.zub", kMidiScore}};
+  blocked.before = [](const std::string& dir) { ::mkdir((dir + "/job.mid").c_str(), 0755); };
+  blocked.after = [](const std::string& dir) {
+    struct stat st;
+    EXPECT_TRUE(::stat((dir + "/job.mid").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    EXPECT_TRUE(leftovers(dir).empty()) << leftovers(dir).front();
+  };
+  r = runZub(blocked);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(hasLine(lines(r.console), " Cannot write the MIDI file ./job.mid")) << r.console;
 }
 
 // However the name leads to the score (a hard link, a symbolic link, a path
@@ -139,9 +159,12 @@ TEST(OutputFiles, NoOutputMayBeTheInput) {
       {"log linked to the score", "./",
        [](const std::string& d) { EXPECT_EQ(::symlink("job.zub", (d + "/job.zml").c_str()), 0); },
        " Cannot write the log file job.zml: it is the input score"},
+      {"MIDI file linked to the score", "./",
+       [](const std::string& d) { EXPECT_EQ(::symlink("job.zub", (d + "/job.mid").c_str()), 0); },
+       " Cannot write the MIDI file ./job.mid: it is the input score"},
   };
   for (const Case& c : cases) {
-    std::string score = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + c.pathLine + "\nc44 d e f /\n";
+    std::string score = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + c.pathLine + "\nIt96 c44 d e f /\n";
     ZubInput input;
     input.args = {"job"};
     input.files = {{"job.zub", score}};

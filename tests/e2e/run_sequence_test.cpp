@@ -64,15 +64,6 @@ TEST(RunSequence, PromptAndBannerAndLog) {
   EXPECT_EQ(r.errfile, "     0\n");
 }
 
-TEST(RunSequence, OptimizingSwitchIsTakenAndRefusedClearlyUntilBuilt) {
-  ZubInput input;
-  input.args = {"-o", "job"};
-  input.files = {{"job.zub", kEmptyScore}};
-  ZubRun r = runZub(input);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(hasLine(r.console, " Sorry, the optimizing mode (-o) is not supported yet.")) << r.console;
-}
-
 TEST(RunSequence, TooManyInputLines) {
   std::string body;
   for (int i = 0; i < 1994; ++i) body += "%\n";

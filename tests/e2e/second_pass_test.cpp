@@ -90,6 +90,19 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
        {"\\bar", "\\setleftrepeat", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%",
         "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\setrightrepeat", "\\bar", "\\bar",
         "\\Endpiece"}},
+      {"key change inside a bar: at the next bar line", 1, "rp | c2 K+0-2 c2 | rp /\n",
+       {"\\bar", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%",
+        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\Endpiece"}},
+      {"... inside a block's last bar: at the next block's first bar line", 1, "rp | c2 K+0-2 c2 /\nrp /\n",
+       {"\\bar", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%",
+        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\Endpiece"}},
+      {"... inside a system's last bar: at the next system's start", 2, "rp | c2 K+0-2 c2 /\nL2\nrp | rp /\n",
+       {"\\bar", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%", "\\advance\\barno-1%",
+        "\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\ZUBbarnotrue\\contpiece%", "\\bar",
+        "\\Endpiece"}},
+      {"... at a double bar inside the bar: there", 1, "rp | c2 Rd K+0-2 c2 | rp /\n",
+       {"\\bar", "\\advance\\barno-1%", "\\doublebar", "\\generalsignature{-2}%",
+        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\Endpiece"}},
       {"volta over a bar, closed", 3,
        "rp | V1 rp | Vb rp | rp | rp | rp /\n",
        {"\\Setvolta{1}%", "\\bar", "\\endvoltabox", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
@@ -104,5 +117,31 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
     ASSERT_GE(b.size(), 2u) << c.what;
     b.resize(b.size() - 2);  // the page end and \bye
     EXPECT_EQ(b, c.expected) << c.what;
+  }
+}
+
+// A key change written in the upper staff counts as one of voice 1 at the
+// same time: at a bar line there, inside a bar at the next bar line.
+TEST(SecondPass, KeyChangeReadInAnotherStaff) {
+  const std::string setup = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\nbt\n./\n";
+  const std::string change = "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{2}%";
+  const struct {
+    const char* what;
+    std::string body;
+    int before;  // the bar count line the change comes after
+  } cases[] = {
+      {"at a block's start", "c0 /\nc0 /\nc0 /\nK+0+2 c0 /\n", 2},
+      {"inside a bar", "c0 | c0 /\nc0 | c0 /\nc0 | c0 /\nc2 K+0+2 c2 | c0 /\n", 4},
+      {"inside a block's last bar", "c0 | c0 /\nc0 | c0 /\nc0 | c0 /\nc0 | c2 K+0+2 c2 /\nc0 /\nc0 /\n", 5},
+  };
+  for (const auto& c : cases) {
+    auto tex = texOf(setup + c.body);
+    auto at = std::find(tex.begin(), tex.end(), change);
+    ASSERT_NE(at, tex.end()) << c.what;
+    auto count = std::find_if(std::make_reverse_iterator(at), tex.rend(),
+                              [](const std::string& l) { return l.rfind("% Bar count", 0) == 0; });
+    ASSERT_NE(count, tex.rend()) << c.what;
+    EXPECT_EQ(*count, "% Bar count " + std::to_string(c.before)) << c.what;
+    EXPECT_EQ(std::count(tex.begin(), tex.end(), change), 1) << c.what;
   }
 }

@@ -82,6 +82,10 @@ TEST(TexDocument, PreambleLinesForVariedSetups) {
       {"three sharps over a bass top staff", "1 1 4 4 4 4 0 3 1 1 20 0\nP\nb\n./\nrp /\n", {},
        {"\\def\\raisebarno{4.5\\internote}"}},
       {"pickup", "1 1 4 4 4 4 1 0 1 1 20 0\nP\nt\n./\nr4 r0 /\n", {"\\advance\\barno by -1"}, {}},
+      {"a key change before the first note (of a pickup) is the piece's key",
+       "1 1 4 4 4 4 1 0 1 1 20 0\nP\nt\n./\nK+0+3 r4 r0 /\n",
+       {"\\generalsignature{ 3}%", "\\def\\raisebarno{4.5\\internote}"},
+       {"\\generalsignature{ 0}%", "\\zchangecontext\\addspace{-.5\\afterruleskip}%"}},
   };
   for (const auto& c : cases) {
     ZubRun r = runScore(c.score);

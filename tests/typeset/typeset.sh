@@ -8,9 +8,10 @@
 # per line on stdout.
 #
 # Fails, printing the offending log lines, when TeX reports an error (a log
-# line starting with "!", an undefined control sequence among them), when no
-# DVI comes out, or when a later step fails or dvips misses a font. Overfull
-# boxes are counted and reported on stderr but do not fail the run.
+# line starting with "!", an undefined control sequence among them), an
+# overfull box (the black mark at a line too long; zub.tex lets sub-point
+# excesses pass), when no DVI comes out, or when a later step fails or dvips
+# misses a font.
 # TYPESET_TIMEOUT (seconds, default 120) bounds the etex run.
 set -euo pipefail
 
@@ -58,12 +59,12 @@ if [[ ${etex_rc} -eq 124 ]]; then
     echo "typeset.sh: etex timed out after ${TYPESET_TIMEOUT:-120} s" >&2
     failed=true
 fi
-${failed} && exit 1
-
-overfull=$(grep -c -e '^Overfull \\hbox' -e '^Overfull \\vbox' "${log}" || true)
-if [[ ${overfull} -gt 0 ]]; then
-    echo "typeset.sh: warning: ${overfull} overfull box(es) in ${log}" >&2
+if grep -q -e '^Overfull \\hbox' -e '^Overfull \\vbox' "${log}"; then
+    echo "typeset.sh: overfull boxes in ${log}:" >&2
+    grep -n -e '^Overfull \\hbox' -e '^Overfull \\vbox' "${log}" >&2
+    failed=true
 fi
+${failed} && exit 1
 
 dvips -q -o "${job}.ps" "${job}.dvi" >"${job}.dvips.out" 2>&1 \
     || { cat "${job}.dvips.out" >&2; die "dvips failed"; }

@@ -12,6 +12,7 @@
 #include "bar/bar_assembly.h"
 #include "barassembly.h"
 #include "barclefs.h"
+#include "base/note_queries.h"
 #include "blockstate.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
@@ -19,6 +20,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -36,14 +38,7 @@ const char* twoStaves = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 
 // Reads a one-block score in the final second pass.
 void readScore(const std::string& setupLines, const std::string& body) {
-  resetRunState();
-  loadInput(setupLines + body);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
+  startSecondPass(setupLines + body);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
 }
 
@@ -132,13 +127,14 @@ TEST(BarAssembly, SimultaneousNotesFollowStaffThenVoiceOrder) {
   EXPECT_DOUBLE_EQ(barasm.xpos[3][2], 2 * s16);
   EXPECT_DOUBLE_EQ(barasm.xpos[2][4], 3 * s16);
   // A note finds its event through beamw::eventIndex.
-  EXPECT_EQ(bar::eventOf(3, 2), 7);
-  EXPECT_EQ(bar::eventOf(2, 4), 10);
+  EXPECT_EQ(base::eventOf(3, 2), 7);
+  EXPECT_EQ(base::eventOf(2, 4), 10);
 
-  // The squeezed space function of the system sets the space per step.
+  // The squeezed space function of the system sets the space per step: with
+  // eonk 0.5 and spacemul 2 a quarter gets 2 x 2.828427^0.5 = 3.363586.
   assembleBar(1, 0.5, 2.0);
-  EXPECT_NEAR(bar::groupSpace(1), 2.0 * std::sqrt(s16), 1e-12);
-  EXPECT_NEAR(barasm.xpos[1][4], 3 * 2.0 * std::sqrt(s16), 1e-12);
+  EXPECT_NEAR(bar::groupSpace(1), 3.363586, 1e-6);
+  EXPECT_NEAR(barasm.xpos[1][4], 3 * 3.363586, 3e-6);
 }
 
 struct GroupCase {
@@ -325,7 +321,7 @@ TEST(BarAssembly, ForcedBeamStartingOnARestHandsOnItsAdjustments) {
   EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamHeightAdjust), 33);
   EXPECT_EQ(base::getbits(notes.beamw[1][2], beamw::beamSlopeAdjust), 28);
   EXPECT_EQ(base::getbits(notes.slurw[1][2], slurw::beamExtraLines), 2);
-  EXPECT_EQ(bar::eventOf(1, 2), 2);  // the event index beside them is kept
+  EXPECT_EQ(base::eventOf(1, 2), 2);  // the event index beside them is kept
 }
 
 TEST(BarAssembly, XtupletsGetABeamOfTheirOwn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bar/bar_assembly.h"
@@ -18,6 +19,7 @@
 #include "layoutrecords.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -30,14 +32,7 @@ namespace {
 
 // Reads a one-block score as the final second pass does.
 void readScore(const std::string& score) {
-  resetRunState();
-  loadInput(score);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  resetSecondPassPass();
-  input::readSetup();
+  startSecondPass(score);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
   records.headwidth = 6.0;
   records.barspace = 1.0;
@@ -75,15 +70,13 @@ TEST(BarWriterUnit, ClefChangeInsideTheBar) {
   EXPECT_EQ(sp.clefs, "bt");
   EXPECT_EQ(barclefs.count[1], 2);
   EXPECT_EQ(barclefs.level[1][2], 23);
-  EXPECT_TRUE(sp.sysAsk.empty()) << "the clef fits in a quarter's space";
+  EXPECT_TRUE(barwr.requests.widths.empty() && barwr.requests.asks.empty()) << "the clef fits in a quarter's space";
 }
 
 // One request per time: a smaller one at the same time is dropped, a larger
-// one replaces it; every stored request counts in the system's totals.
+// one replaces it; every stored request is a width asked of the system.
 TEST(BarWriterUnit, ExtraSpaceRequestsKeepTheLargestPerTime) {
   resetBarWriterBar();
-  sp.fixedSum = 0;
-  sp.roomSum = 0;
   bar::addask(4, 10, 1);
   bar::addask(4, 8, 2);
   bar::addask(4, 12, 3);
@@ -92,8 +85,9 @@ TEST(BarWriterUnit, ExtraSpaceRequestsKeepTheLargestPerTime) {
   EXPECT_DOUBLE_EQ(barwr.ask[1].space, 12);
   EXPECT_DOUBLE_EQ(barwr.ask[1].room, 3);
   EXPECT_DOUBLE_EQ(barwr.ask[2].time, 8);
-  EXPECT_DOUBLE_EQ(sp.fixedSum, 27);
-  EXPECT_DOUBLE_EQ(sp.roomSum, 5);
+  std::vector<std::pair<double, double>> widths;
+  for (const WidthRequest& w : barwr.requests.widths) widths.emplace_back(w.points, w.room);
+  EXPECT_EQ(widths, (std::vector<std::pair<double, double>>{{10, 1}, {12, 3}, {5, 1}}));
 }
 
 // Two decimals in four characters; a space of 10 or more takes the

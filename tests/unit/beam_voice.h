@@ -13,6 +13,7 @@
 #include "bar/chords.h"
 #include "barassembly.h"
 #include "barclefs.h"
+#include "base/note_queries.h"
 #include "beamstate.h"
 #include "blockstate.h"
 #include "base/bit_fields.h"
@@ -21,6 +22,7 @@
 #include "inputline.h"
 #include "linestore.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "marks/beam_writer.h"
 #include "marks/single_notes.h"
@@ -40,15 +42,7 @@ inline const char* sixEight = "1 1 6 8 6 8 0 0 1 1 20 0\nPiano\nt\n./\n";
 
 // Reads a one-block score in the final second pass.
 inline void readScore(const std::string& setupLines, const std::string& body) {
-  resetRunState();
-  loadInput(setupLines + body);
-  run.pass = 2;
-  run.texon = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  resetBeamWriterPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
+  startSecondPass(setupLines + body);
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block);
 }
 
@@ -76,7 +70,7 @@ inline void assembleBar(int k, double slopeFactor = 6.0) {
 }
 
 inline int middleOf(int ivx, int ip) {
-  return tex::ncmid(barasm.staffOf[ivx], barasm.evtime[bar::eventOf(ivx, ip)]);
+  return tex::ncmid(barasm.staffOf[ivx], barasm.evtime[base::eventOf(ivx, ip)]);
 }
 
 // Where a voice stands in its beams while the bar is written.

@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "beam_voice.h"
 #include "beamstate.h"
 #include "marks/beam_writer.h"
@@ -170,15 +168,23 @@ TEST(BeamWriter, Xtuplets) {
          notes.notedur[1][3] = 16;
          setbit(notes.restw[1][1], restw::xtupletStart);
        },
-       "\\ibu1c2\\qb1c \\qb1d \\tbu1\\qb1e \\qu f \\hu g"},
-      {"a quarter triplet has no beam: plain notes on the beam's side", "c43 d8 e8 f2 /",
+       "\\xnum{1.63}{`g}3\\ibu1{'c}2\\qb1c \\qb1d \\tbu1\\qb1e \\qu f \\hu g"},
+      {"a quarter triplet has no beam: plain notes on the beam's side, its number and bracket below", "c43 d8 e8 f2 /",
        [] {
          notes.notedur[1][1] = notes.notedur[1][2] = 0;
          notes.notedur[1][3] = 32;
          setbit(notes.restw[1][1], restw::xtupletStart);
        },
-       "\\qu{`c} \\qu d \\qu e \\hu f"},
-      {"a one-note xtuplet is one plain note", "c8 d4 e4 f4 g8 /",
+       "\\xnum{2.31}{``g}3\\unbkt e{0.58}5\\qu{'c} \\qu d \\qu e \\hu f"},
+      {"an unbeamed sixteenth triplet (\"a\"): plain sixteenths, its number and bracket", "c1 d1 e8 f4 g2 /",
+       [] {
+         notes.notedur[1][1] = notes.notedur[1][2] = 0;
+         notes.notedur[1][3] = 8;
+         setbit(notes.restw[1][1], restw::xtupletStart);
+         setbit(notes.slurw[1][1], slurw::noAutoBeam);
+       },
+       "\\xnum{1.15}{`g}3\\unbkt e{0.29}9\\ccu{'c} \\ccu d \\ccu e \\qu f \\hu g"},
+      {"a one-note xtuplet is one plain note, with no number of its own", "c8 d4 e4 f4 g8 /",
        [] {
          setbit(notes.restw[1][1], restw::xtupletStart);
          addForcedBeam(1, 0, 8, 'x');
@@ -186,22 +192,6 @@ TEST(BeamWriter, Xtuplets) {
        "\\cu c \\qu d \\qu e \\qu f \\cu g"},
   };
   for (const BeamCase& c : cases) expectVoiceText(c);
-}
-
-TEST(BeamWriter, UnbeamedSixteenthXtupletNoteIsAnInternalError) {
-  // A 16th triplet whose beam is not drawn ("a" option) has no plain macro.
-  readScore(oneStaff, "c1 d1 e8 f4 g2 /");
-  notes.notedur[1][1] = notes.notedur[1][2] = 0;
-  notes.notedur[1][3] = 8;
-  setbit(notes.restw[1][1], restw::xtupletStart);
-  setbit(notes.slurw[1][1], slurw::noAutoBeam);
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        assembleBar(1);
-        voiceText(1);
-      },
-      ::testing::ExitedWithCode(1), "\\(Error in beamn1, send source to Dr. Kep\\)");
 }
 
 struct FitCase {
@@ -238,7 +228,7 @@ TEST(BeamWriter, OrnamentLevelsOnTheBeamSide) {
   // there, and at least 5 over the middle line; the note is marked.
   readScore(oneStaff, "c8 d e f g4 g4 /");
   setbit(notes.ornw[1][2], ornw::marked);
-  setbit(notes.ornw[1][2], 2);
+  setbit(notes.ornw[1][2], ornw::trill);
   assembleBar(1);
   voiceText(1);
   ASSERT_EQ(beams.sideLevels[1], 1);

@@ -32,3 +32,16 @@ TEST(FixedFormat, ScientificNotation) {
   EXPECT_EQ(fmt::sciReal(1.0, 12, 5), " 0.10000E+01");
   EXPECT_EQ(fmt::sciReal(-123.456, 11, 5), "-.12346E+03");
 }
+
+// One decimal and no leading zero: the width each value takes.
+TEST(FixedFormat, WidthOfOneDecimal) {
+  const struct {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {{0.0004, 2, ".0"}, {0.8, 2, ".8"}, {1.5, 3, "1.5"}, {12.3, 4, "12.3"}, {-0.8, 3, "-.8"}, {-25.5, 5, "-25.5"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fmt::widthF1(c.value), c.width) << c.value;
+    EXPECT_EQ(fmt::fixedReal(c.value, fmt::widthF1(c.value), 1), c.text) << c.value;
+  }
+}

@@ -13,7 +13,7 @@
 #include "layout/bar_display.h"
 #include "layout/first_pass.h"
 #include "layout/records.h"
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "layout/systems.h"
 #include "layout_fixture.h"
 
@@ -105,38 +105,54 @@ void measureWholeNotes(int n) {
   layout::takeBlock({n, 0, 0, true});
 }
 
+// Bars of whole notes into systems: each system takes the bars closest to its
+// share of the width still to come (ties to the fewer bars), on the line it
+// has (a first-system indentation shortens it), within forced breaks.
+struct DistributionCase {
+  const char* name;
+  int bars, nsyst;
+  double fracindent;
+  int breakBar, breakSystem;  // a forced line break, 0 for none
+  std::vector<int> sysbars;
+  int checkedSystem, firstBar;  // the first bar that system records
+};
+
 TEST(Distribution, SystemsTakeTheirShareOfTheRemainingWidth) {
-  freshPiece();
-  setup.nsyst = 4;
-  measureWholeNotes(10);
-  layout::decideLayout();
-  // Targets 10/4 (a tie: 2), 8/3, 5/2 (a tie: 2), 3 bars.
-  EXPECT_EQ(run.nsyst, 4);
-  EXPECT_EQ(std::vector<int>(run.sysbars.begin() + 1, run.sysbars.begin() + 5), (std::vector<int>{2, 3, 2, 3}));
-  EXPECT_EQ(records.system[3].firstBar, 6);
+  const DistributionCase cases[] = {
+      // Targets 10/4 (a tie: 2), 8/3, 5/2 (a tie: 2), 3 bars.
+      {"shares", 10, 4, 0.0, 0, 0, {2, 3, 2, 3}, 3, 6},
+      // Target 0.6 x 5 / 1.6 = 1.875 bars.
+      {"indented", 5, 2, 0.4, 0, 0, {2, 3}, 2, 3},
+      // Bar 3 starts system 2.
+      {"forcedBreak", 9, 3, 0.0, 3, 2, {2, 3, 4}, 2, 3},
+  };
+  for (const DistributionCase& c : cases) {
+    freshPiece();
+    setup.nsyst = c.nsyst;
+    setup.fracindent = c.fracindent;
+    measureWholeNotes(c.bars);
+    if (c.breakBar > 0) input::addLineBreak(c.breakBar, c.breakSystem);
+    layout::decideLayout();
+    EXPECT_EQ(run.nsyst, c.nsyst) << c.name;
+    EXPECT_EQ(std::vector<int>(run.sysbars.begin() + 1, run.sysbars.begin() + 1 + c.nsyst), c.sysbars) << c.name;
+    EXPECT_EQ(records.system[static_cast<std::size_t>(c.checkedSystem)].firstBar, c.firstBar) << c.name;
+  }
 }
 
-TEST(Distribution, IndentedFirstSystemGetsTheShareOfAShorterLine) {
-  freshPiece();
-  setup.nsyst = 2;
-  setup.fracindent = 0.4;
-  measureWholeNotes(5);
-  layout::decideLayout();
-  // Target 0.6 x 5 / 1.6 = 1.875 bars.
-  EXPECT_EQ(run.sysbars[1], 2);
-  EXPECT_EQ(run.sysbars[2], 3);
-}
-
-TEST(Distribution, ForcedLineBreakBoundsTheSegments) {
+// The system before a movement break ends on the movement's closing bar
+// rule, which takes the room of the piece's final one (4.5 / 20).
+TEST(Distribution, SystemEndingAMovementCountsItsClosingBarRule) {
   freshPiece();
   setup.nsyst = 3;
-  measureWholeNotes(9);
-  layout::addLineBreak(3, 2);  // bar 3 starts system 2
+  measureWholeNotes(6);
+  input::addLineBreak(3, 2);
+  input::addLineBreak(5, 3);
+  input::addMovementIndent(3, 0.0);
   layout::decideLayout();
-  EXPECT_EQ(run.sysbars[1], 2);
-  EXPECT_EQ(run.sysbars[2], 3);
-  EXPECT_EQ(run.sysbars[3], 4);
-  EXPECT_EQ(records.system[2].firstBar, 3);
+  // The records carry three digits.
+  EXPECT_NEAR(records.system[1].fixed, 0.9 + 0.89, 0.006);          // the first system: its meter
+  EXPECT_NEAR(records.system[2].fixed, 0.9 + 0.225, 0.006);         // closes movement 1
+  EXPECT_NEAR(records.system[3].fixed, 0.9 + 0.89 + 0.225, 0.006);  // opens movement 2, ends the piece
 }
 
 TEST(Distribution, ASystemLeavesABarForEachLaterSystem) {
@@ -201,16 +217,14 @@ TEST(Pages, VerticalSpacingWithTitlesOnTheFirstPageOnly) {
   score.pageHeader = true;
   measureWholeNotes(6);
   layout::decideLayout();
-  // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75;
-  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 = 120.6 (the header does not count under a title).
-  double a = 3.55, m = 120.6;
-  EXPECT_NEAR(records.page[1].sysgap, 0.5 * m / a, 1e-9);
-  EXPECT_NEAR(records.page[1].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
-  // Page 2: no title and no header any more.
-  a = 2.75;
-  m = 148 - 12 - 8 - 3.2;
-  EXPECT_NEAR(records.page[2].sysgap, 0.5 * m / a, 1e-9);
-  EXPECT_NEAR(records.page[2].staffdist, (2.714 * a + 1.071 * m) / a + 4.0, 1e-9);
+  // Page 1: h = 0.4 + 0.4, l = 21 x 4 / 20 = 4.2; n = 3, g = 0; a = 0.8 + 2.75 = 3.55;
+  // m = 148 - 4.2 - 12 - 8 - 1.6 x 2 - 5 = 115.6 (the header line stands above the title):
+  // sysgap 0.5 m / a = 16.28169, staffdist (2.714 a + 1.071 m) / a + 4 = 41.58938.
+  EXPECT_NEAR(records.page[1].sysgap, 16.281690, 1e-6);
+  EXPECT_NEAR(records.page[1].staffdist, 41.589380, 1e-6);
+  // Page 2: no title and no header any more: a = 2.75, m = 148 - 12 - 8 - 3.2 = 124.8.
+  EXPECT_NEAR(records.page[2].sysgap, 22.690909, 1e-6);
+  EXPECT_NEAR(records.page[2].staffdist, 55.317927, 1e-6);
 }
 
 TEST(Pages, StaffGapsAndMultipliers) {
@@ -223,12 +237,12 @@ TEST(Pages, StaffGapsAndMultipliers) {
   for (int v = 1; v <= 3; ++v) setVoice(v, {{64}, {64}});
   layout::takeBlock({2, 0, 0, true});
   layout::decideLayout();
-  // One system of 3 staves per page: g = 2, a = 0.75, m = 148 - 12 - 0.
-  double a = 0.75, g = 2, m = 136;
-  double y = (2.714 * a + 1.071 * m) / (a + 1.071 * g);
-  EXPECT_NEAR(records.page[1].sysgap, 0.5 * (m - 2.714 * g) / (a + 1.071 * g), 1e-9);
-  EXPECT_NEAR(records.page[1].staffdist, (y + 4.0) * 0.5, 1e-9);
-  EXPECT_NEAR(records.page[2].staffdist, (y + 4.0) * 1.5, 1e-9);
+  // One system of 3 staves per page: g = 2, a = 0.75, m = 148 - 12 - 0 = 136;
+  // sysgap 0.5 (m - 2.714 g) / (a + 1.071 g) = 22.57469; y = (2.714 a + 1.071 m) /
+  // (a + 1.071 g) = 51.06898, staffdist (y + 4) x 0.5 on page 1, x 1.5 on page 2.
+  EXPECT_NEAR(records.page[1].sysgap, 22.574689, 1e-6);
+  EXPECT_NEAR(records.page[1].staffdist, 27.534492, 1e-6);
+  EXPECT_NEAR(records.page[2].staffdist, 82.603475, 1e-6);
 }
 
 TEST(Records, OneSystemPieceInItsForms) {
@@ -237,8 +251,8 @@ TEST(Records, OneSystemPieceInItsForms) {
   run.joblen = 4;
   measureWholeNotes(1);
   layout::decideLayout();
-  // F = 0.1 + 0.8 + 0.225 + 0.84 = 1.965; A = 524 - 39.3 - 0.4 = 484.3;
-  // E = 1 + 5.65685 = 6.65685; elemskip = 484.3 / 6.65685 = 72.7522.
+  // F = 0.1 + 0.8 + 0.225 + 0.89 = 2.015; A = 524 - 40.3 - 0.4 = 483.3;
+  // E = 1 + 5.65685 = 6.65685; elemskip = 483.3 / 6.65685 = 72.6019.
   // Page: a = 0.75, m = 148 - 4 = 144: sysgap 96, staffdist 208.348 + 4.
   std::vector<std::string> want = {
       "tune",
@@ -248,12 +262,12 @@ TEST(Records, OneSystemPieceInItsForms) {
       " 1 524 740 1",
       " 1 96 212.346",
       "    1",
-      " 0.72752E+02",
-      "    1   0.566E+01   0.196E+01   0.000E+00   0.000E+00   0.100E+01",
+      " 0.72602E+02",
+      "    1   0.566E+01   0.202E+01   0.000E+00   0.000E+00   0.100E+01",
       "    0",
   };
   EXPECT_EQ(layout::recordLines(), want);
-  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 72.752);  // the values as the forms carry them
+  EXPECT_DOUBLE_EQ(records.system[1].elemskip, 72.602);  // the values as the forms carry them
   EXPECT_DOUBLE_EQ(records.system[1].elastic, 5.66);
 }
 
@@ -309,26 +323,26 @@ TEST(RefusalsDeathTest, ForcedBreaksThatLeaveEmptySystemsOrPages) {
   setup.nsyst = 3;
   setup.npages = 2;
   measureWholeNotes(3);
-  layout::addLineBreak(2, 3);  // systems 1 and 2 would share bar 1
+  input::addLineBreak(2, 3);  // systems 1 and 2 would share bar 1
   EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
               "Forced line break at system 3 does not fit the bars and systems of the piece.");
   freshPiece();
   setup.nsyst = 3;
   setup.npages = 3;
   measureWholeNotes(3);
-  layout::addPageBreak(2, 3);  // pages 1 and 2 would share system 1
+  input::addPageBreak(2, 3);  // pages 1 and 2 would share system 1
   EXPECT_EXIT((consoleToStderr(), layout::decideLayout()), ::testing::ExitedWithCode(1),
               "Forced page break at system 2 does not fit the systems and pages of the piece.");
 }
 
 TEST(RefusalsDeathTest, TableAddersCheckTheirBounds) {
   freshPiece();
-  EXPECT_EXIT((consoleToStderr(), layout::addFixwidth(601, 1.0)), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT((consoleToStderr(), input::addFixwidth(601, 1.0)), ::testing::ExitedWithCode(1),
               "at most 600");
   EXPECT_EXIT(
       {
         consoleToStderr();
-        for (int i = 2; i <= 127; ++i) layout::addLineBreak(i, i);
+        for (int i = 2; i <= 127; ++i) input::addLineBreak(i, i);
       },
       ::testing::ExitedWithCode(1), "Too many forced line breaks in this piece: ZUB allows at most 125.");
 }

@@ -36,7 +36,6 @@ inline void freshPiece(int nv = 1, int musicsize = 20) {
   setup.lenbar = 64;
   setup.npages = 1;
   setup.nsyst = 1;
-  spacing.headwidth = 0.3 * musicsize;
   startScoreLayoutAfterSetup(nv, 0);
 }
 

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 #include "layout/spacing.h"
+#include "layout/system_fill.h"
 #include "layout_fixture.h"
 #include "notewords.h"
 
@@ -229,9 +230,9 @@ TEST(SpaceSystem, SystemThatCannotBeSqueezedEnoughReportsAndTakesTheLargestSquee
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\n In system #3 cannot meet min. space rqmt\n");
   EXPECT_NEAR(sp.eonk, 0.9, 1e-12);
-  EXPECT_NEAR(sp.spacemul, std::pow(q, 0.9), 1e-12);
+  EXPECT_NEAR(sp.spacemul, 2.549121, 1e-6);  // 2.828427^0.9
   EXPECT_NEAR(sp.elastic, 4 * q, 1e-9);
-  EXPECT_NEAR(sp.elemskip, (40 - innerFixedPts - 0.4) / (1 + 4 * q), 1e-9);
+  EXPECT_NEAR(sp.elemskip, 1.754143, 1e-6);  // (40 - 18 - 0.4) / (1 + 4 x 2.828427)
 }
 
 TEST(SpaceSystem, MinimumSpaceFactorOfAnEarlierBarStaysInForce) {
@@ -243,7 +244,7 @@ TEST(SpaceSystem, MinimumSpaceFactorOfAnEarlierBarStaysInForce) {
   testing::internal::CaptureStdout();
   EXPECT_NEAR(layout::spacesystem(2, 2, 2, false, false, width).eonk, 0.9, 1e-12);
   testing::internal::GetCapturedStdout();
-  layout::setSpacefac(1, 0.0);  // minspace 6 points from bar 1 on
+  input::setSpacefac(1, 0.0);  // minspace 6 points from bar 1 on
   layout::SystemSpacing sp = layout::spacesystem(2, 2, 2, false, false, width);
   EXPECT_EQ(sp.eonk, 0.0);
   EXPECT_NEAR(sp.elemskip * q, 7.0, 1e-9);
@@ -254,28 +255,47 @@ TEST(SpaceSystem, FixedWidthCountsKeyFirstLastMeterAndRequestedWidth) {
   startScoreLayoutAfterSetup(1, -2);
   measureBars({{64}, {64}});
   spacing.meterbar[2] = true;
-  layout::addFixwidth(2, 10.0);
+  input::addFixwidth(2, 10.0);
   layout::SystemSpacing sp = layout::spacesystem(1, 2, 1, true, true, 524);
-  // 2/20 + 0.28 x 2 + 0.8, last 4.5/20, first 0.84, meter 0.72, 10 points / 20.
-  EXPECT_NEAR(sp.fixed, 0.1 + 0.56 + 0.8 + 0.225 + 0.84 + 0.72 + 0.5, 1e-12);
+  // 2/20 + 0.28 x 2 + 0.8, last 4.5/20, the opening meter and the change
+  // 0.89 each, 10 points / 20.
+  EXPECT_NEAR(sp.fixed, 0.1 + 0.56 + 0.8 + 0.225 + 0.89 + 0.89 + 0.5, 1e-12);
 }
 
 TEST(SpaceSystem, KeyChangesInsideASystemWidenItAndCarryOver) {
   freshPiece();
   measureBars({{64}, {64}, {64}, {64}});
-  layout::addKeyChange(2, 3, false);  // to three sharps at the bar line before bar 2
-  layout::addKeyChange(3, -2, true);  // to two flats inside bar 3
-  double e = 3 * (1 + std::sqrt(32.0));
+  input::addKeyChange(2, 3, false);  // to three sharps at the bar line before bar 2
+  input::addKeyChange(3, -2, true);  // to two flats inside bar 3
   // Bars 1-3: 0.9 + 0.28 x 3 + 0.28 x 5 (three sharps to two flats); the bar-line
-  // change before the last bar gives back 1 unit: X = 0.5 - 1 + 0.5 = 0.
+  // change before the last bar gives back 1 unit: X = 0.5 - 1 + 0.5 = 0, so the
+  // elemskip is (524 - 3.14 x 20 - 1.2) / (3 x (1 + 5.656854)) = 460 / 19.970563.
   layout::SystemSpacing a = layout::spacesystem(1, 3, 2, false, false, 524);
-  EXPECT_NEAR(a.fixed, 0.9 + 0.84 + 1.4, 1e-12);
-  EXPECT_NEAR(a.elemskip, (524 - a.fixed * 20 - 1.2) / e, 1e-9);
+  EXPECT_NEAR(a.fixed, 3.14, 1e-12);
+  EXPECT_NEAR(a.elemskip, 23.033903, 1e-6);
   // Bar 4 starts in two flats.
   EXPECT_NEAR(layout::spacesystem(4, 4, 3, false, false, 524).fixed, 0.9 + 0.56, 1e-12);
-  // A system ending at the change's bar keeps the extra unit: X = 0.5.
+  // A system ending at the change's bar keeps the extra unit, X = 0.5: fixed
+  // 0.9 + 0.84, elemskip (524 - 34.8 - 0.8) / (2 x 6.656854 + 0.5) = 488.4 / 13.813708.
   layout::SystemSpacing b = layout::spacesystem(1, 2, 2, false, false, 524);
-  EXPECT_NEAR(b.elemskip, (524 - b.fixed * 20 - 0.8) / (2 * (1 + std::sqrt(32.0)) + 0.5), 1e-9);
+  EXPECT_NEAR(b.fixed, 1.74, 1e-12);
+  EXPECT_NEAR(b.elemskip, 35.356183, 1e-6);
+}
+
+// The line of a system against hand-worked numbers: 520 points, music size
+// 20, five bars with barspace 1 and fixed width 3 leave 520 - 60 - 2 = 458
+// points for 5 + 45 elemskips; extra points come off the room, extra elastic
+// width (negative: room given back) goes into the divisor.
+TEST(SystemFill, ElemskipIsTheRoomOverTheElasticWidth) {
+  struct Case {
+    double extraPoints, extraElastic;
+    double room, elemskip;
+  };
+  for (Case c : {Case{0, 0, 458, 9.16}, Case{8, 0, 450, 9.0}, Case{8, -5, 450, 10.0}, Case{18, 5, 440, 8.0}}) {
+    layout::SystemLine line{520, 20, 1.0, 5, 3.0, 45.0, c.extraPoints, c.extraElastic};
+    EXPECT_NEAR(layout::elasticRoom(line), c.room, 1e-12) << c.extraPoints << " " << c.extraElastic;
+    EXPECT_NEAR(layout::systemElemskip(line), c.elemskip, 1e-12) << c.extraPoints << " " << c.extraElastic;
+  }
 }
 
 TEST(FindEonk, FlatSlopeFailsWithItsMessageAndNoSqueeze) {

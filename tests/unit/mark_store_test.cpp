@@ -11,6 +11,7 @@
 #include "blockstate.h"
 #include "dynamics.h"
 #include "figures.h"
+#include "scorecommands.h"
 #include "base/bit_fields.h"
 #include "input/block_reader.h"
 #include "input/setup_reader.h"
@@ -18,6 +19,7 @@
 #include "linestore.h"
 #include "literals.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -36,13 +38,7 @@ const char* oneStaff = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n";
 // Loads a score, reads its setup as the second pass does, and reads its
 // first block; postscript slurs on when asked.
 void readOne(const std::string& body, bool postscript = false) {
-  resetRunState();
-  loadInput(oneStaff + body);
-  run.pass = 2;
-  run.texon = false;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
+  startSecondPass(oneStaff + body, false);
   slurs.ordinarySlurs = !postscript;
   ASSERT_EQ(input::readBlock(), input::BlockResult::Block) << body;
 }
@@ -100,8 +96,10 @@ TEST(MarkStore, OrnamentBitsShiftsCaesurasAndArpeggios) {
   EXPECT_TRUE(testbit(orn(5), ornw::arpeggio));          // "?" after the note
   EXPECT_TRUE(testbit(orn(5), ornw::segno));           // segno
 
-  // Shifts: fermata below -3 on note 2; "u" +2 on the chord note g (level 33) of note 3; segno -4.
-  ASSERT_EQ(notes.nornshift, 3);
+  // Shifts: fermata below -3 on note 2; "u" +2 on the chord note g (level 33) of note 3; the
+  // segno 4 levels below its usual height.
+  ASSERT_EQ(notes.nornshift, 2);
+  EXPECT_EQ(notes.segnoHeight, segnoDefaultHeight - 4);
   auto shift = [](int k) { return notes.ornshift[static_cast<std::size_t>(k)]; };
   EXPECT_EQ(getbits(shift(1), ornshift::note), 2);
   EXPECT_EQ(getbits(shift(1), ornshift::voice), 1);
@@ -112,8 +110,6 @@ TEST(MarkStore, OrnamentBitsShiftsCaesurasAndArpeggios) {
   EXPECT_EQ(getbits(shift(2), ornshift::kind), 8);
   EXPECT_EQ(getbits(shift(2), ornshift::chordLevel), 33);
   EXPECT_EQ(getbits(shift(2), ornshift::shift), 34);
-  EXPECT_EQ(getbits(shift(3), ornshift::kind), 4);
-  EXPECT_EQ(getbits(shift(3), ornshift::shift), 28);
 
   // Caesura on note 4 with level +2 and shift -1.5; a bare breath mark on note 4 too.
   ASSERT_EQ(notes.ncaesura, 2);
@@ -136,63 +132,63 @@ TEST(MarkStore, SlurRecords) {
   auto shape = [](int k) { return slurs.slurshape[static_cast<std::size_t>(k)]; };
 
   // The slur with identifier 1 opens at c with its height, shift, midheight and curve.
-  EXPECT_EQ(getbits(tag(1), 8, 3), 1);
-  EXPECT_TRUE(testbit(tag(1), 11));
-  EXPECT_EQ(getbits(tag(1), 1, 12), 0);
-  EXPECT_EQ(getbits(tag(1), 5, 13), 1);
-  EXPECT_EQ(getbits(tag(1), 7, 19), '1');
-  EXPECT_FALSE(testbit(tag(1), 26));
-  EXPECT_EQ(getbits(pos(1), 6, 6), 3 + 32);
-  EXPECT_EQ(getbits(pos(1), 7, 12), 15 + 64);
-  EXPECT_EQ(getbits(pos(1), 7, 19), 29);
-  EXPECT_TRUE(testbit(shape(1), 0));
-  EXPECT_TRUE(testbit(shape(1), 1));
-  EXPECT_EQ(getbits(shape(1), 6, 2), 10 + 32);
-  EXPECT_EQ(getbits(shape(1), 3, 8), 2);
-  EXPECT_EQ(getbits(shape(1), 3, 11), 4);
+  EXPECT_EQ(getbits(tag(1), slurtag::note), 1);
+  EXPECT_TRUE(testbit(tag(1), slurtag::opens));
+  EXPECT_EQ(getbits(tag(1), slurtag::voiceInStaff), 0);
+  EXPECT_EQ(getbits(tag(1), slurtag::staff), 1);
+  EXPECT_EQ(getbits(tag(1), slurtag::id), '1');
+  EXPECT_FALSE(testbit(tag(1), slurtag::dirGiven));
+  EXPECT_EQ(getbits(pos(1), slurpos::height), 3 + 32);
+  EXPECT_EQ(getbits(pos(1), slurpos::shift), 15 + 64);
+  EXPECT_EQ(getbits(pos(1), slurpos::level), 29);
+  EXPECT_TRUE(testbit(shape(1), slurshape::shapeGiven));
+  EXPECT_TRUE(testbit(shape(1), slurshape::curveGiven));
+  EXPECT_EQ(getbits(shape(1), slurshape::midheight), 10 + 32);
+  EXPECT_EQ(getbits(shape(1), slurshape::curve1), 2);
+  EXPECT_EQ(getbits(shape(1), slurshape::curve2), 4);
   // Its second mark closes it at e, with no adjustments.
-  EXPECT_EQ(getbits(tag(2), 8, 3), 3);
-  EXPECT_FALSE(testbit(tag(2), 11));
-  EXPECT_EQ(getbits(pos(2), 6, 6), 32);
-  EXPECT_EQ(getbits(pos(2), 7, 12), 64);
+  EXPECT_EQ(getbits(tag(2), slurtag::note), 3);
+  EXPECT_FALSE(testbit(tag(2), slurtag::opens));
+  EXPECT_EQ(getbits(pos(2), slurpos::height), 32);
+  EXPECT_EQ(getbits(pos(2), slurpos::shift), 64);
   EXPECT_EQ(shape(2), 0u);
   EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::slurMark));
   EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::slurMark));
   EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), slurw::slurMark));
 
   // "(" opens at the next note, f, and takes its level when f is read.
-  EXPECT_EQ(getbits(tag(3), 8, 3), 4);
-  EXPECT_EQ(getbits(tag(3), 7, 19), 32);
-  EXPECT_TRUE(testbit(tag(3), 11));
-  EXPECT_FALSE(testbit(tag(3), 0));
-  EXPECT_EQ(getbits(pos(3), 7, 19), 32);
+  EXPECT_EQ(getbits(tag(3), slurtag::note), 4);
+  EXPECT_EQ(getbits(tag(3), slurtag::id), 32);
+  EXPECT_TRUE(testbit(tag(3), slurtag::opens));
+  EXPECT_FALSE(testbit(tag(3), slurtag::waitsForLevel));
+  EXPECT_EQ(getbits(pos(3), slurpos::level), 32);
   EXPECT_EQ(slurs.npending, 0);
   // A tie from the chord note e of g: chord flag and the chord note's level.
-  EXPECT_EQ(getbits(tag(4), 7, 19), 1);
-  EXPECT_TRUE(testbit(tag(4), 11));
-  EXPECT_TRUE(testbit(pos(4), 0));
-  EXPECT_EQ(getbits(pos(4), 7, 19), 31);
+  EXPECT_EQ(getbits(tag(4), slurtag::id), 1);
+  EXPECT_TRUE(testbit(tag(4), slurtag::opens));
+  EXPECT_TRUE(testbit(pos(4), slurpos::chordNote));
+  EXPECT_EQ(getbits(pos(4), slurpos::level), 31);
   EXPECT_TRUE(testbit(word(notes.slurw, 1, 5), slurw::tie));
   // ")" closes the "(" slur; the second tie closes the first.
-  EXPECT_EQ(getbits(tag(5), 7, 19), 32);
-  EXPECT_FALSE(testbit(tag(5), 11));
-  EXPECT_EQ(getbits(tag(6), 8, 3), 6);
-  EXPECT_FALSE(testbit(tag(6), 11));
+  EXPECT_EQ(getbits(tag(5), slurtag::id), 32);
+  EXPECT_FALSE(testbit(tag(5), slurtag::opens));
+  EXPECT_EQ(getbits(tag(6), slurtag::note), 6);
+  EXPECT_FALSE(testbit(tag(6), slurtag::opens));
 
   // Options: direction, "t", dotted, shape letters; postscript toggles and a tie identifier.
   readOne("c44 sud d std e sbh f sHH | g4 tA sp+t g tA g g /", true);
-  EXPECT_TRUE(testbit(slurs.slurtag[1], 26));
-  EXPECT_FALSE(testbit(slurs.slurtag[1], 27));  // "u" then "d": the last one counts
-  EXPECT_FALSE(testbit(slurs.slurtag[2], 11));  // the second mark of a slur closes it
-  EXPECT_TRUE(testbit(slurs.slurpos[2], 3));
-  EXPECT_TRUE(testbit(slurs.slurpos[3], 4));
-  EXPECT_EQ(getbits(slurs.slurshape[3], 6, 2), 5 + 32);
-  EXPECT_EQ(getbits(slurs.slurtag[4], 7, 19), 'H');  // a capital right after "s" is an identifier
-  EXPECT_EQ(getbits(slurs.slurshape[4], 6, 2), 6 + 32);
-  EXPECT_EQ(getbits(slurs.slurtag[5], 7, 19), 'A');
-  EXPECT_TRUE(testbit(slurs.slurpos[5], 3));  // a tie with an identifier keeps its tie bit
-  EXPECT_EQ(getbits(slurs.slurpos[6], 4, 26), 4);  // "+t"
-  EXPECT_FALSE(testbit(slurs.slurtag[7], 11));
+  EXPECT_TRUE(testbit(slurs.slurtag[1], slurtag::dirGiven));
+  EXPECT_FALSE(testbit(slurs.slurtag[1], slurtag::up));  // "u" then "d": the last one counts
+  EXPECT_FALSE(testbit(slurs.slurtag[2], slurtag::opens));  // the second mark of a slur closes it
+  EXPECT_TRUE(testbit(slurs.slurpos[2], slurpos::optionT));
+  EXPECT_TRUE(testbit(slurs.slurpos[3], slurpos::dotted));
+  EXPECT_EQ(getbits(slurs.slurshape[3], slurshape::midheight), 5 + 32);
+  EXPECT_EQ(getbits(slurs.slurtag[4], slurtag::id), 'H');  // a capital right after "s" is an identifier
+  EXPECT_EQ(getbits(slurs.slurshape[4], slurshape::midheight), 6 + 32);
+  EXPECT_EQ(getbits(slurs.slurtag[5], slurtag::id), 'A');
+  EXPECT_TRUE(testbit(slurs.slurpos[5], slurpos::optionT));  // a tie with an identifier keeps its tie bit
+  EXPECT_EQ(getbits(slurs.slurpos[6], slurpos::toggles), 4);  // "+t"
+  EXPECT_FALSE(testbit(slurs.slurtag[7], slurtag::opens));
 }
 
 // The error report goes to standard output; the death test reads stderr.
@@ -203,10 +199,10 @@ TEST(MarkStore, SlurRecords) {
 // identifier and numbers are taken, a malformed toggle is refused.
 TEST(MarkStore, PostscriptSlurOptions) {
   readOne("c44 tA+2+1 d tA e sp-s f | g0 /", true);
-  EXPECT_EQ(getbits(slurs.slurtag[1], 7, 19), 'A');
-  EXPECT_EQ(getbits(slurs.slurpos[1], 6, 6), 2 + 32);
-  EXPECT_EQ(getbits(slurs.slurpos[1], 7, 12), 10 + 64);
-  EXPECT_EQ(getbits(slurs.slurpos[3], 4, 26), 2);  // "-s"
+  EXPECT_EQ(getbits(slurs.slurtag[1], slurtag::id), 'A');
+  EXPECT_EQ(getbits(slurs.slurpos[1], slurpos::height), 2 + 32);
+  EXPECT_EQ(getbits(slurs.slurpos[1], slurpos::shift), 10 + 64);
+  EXPECT_EQ(getbits(slurs.slurpos[3], slurpos::toggles), 2);  // "-s"
   EXPECT_STOPS(readOne("c44 spxs d e f | g0 /", true), "Expected \"\\+\" or \"-\" here!");
   EXPECT_STOPS(readOne("c44 sp+x d e f | g0 /", true), "Expected \"s\" or \"t\" here!");
 }

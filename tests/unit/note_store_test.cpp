@@ -14,6 +14,7 @@
 #include "linestore.h"
 #include "literals.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -29,17 +30,8 @@ namespace {
 const char* oneStaff = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n";
 const char* twoStaves = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\n";
 
-// Loads a score and reads its setup as the given pass does.
-void startScore(const std::string& text, int pass = 2) {
-  resetRunState();
-  loadInput(text);
-  run.pass = pass;
-  run.texon = false;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
-}
+// Loads a score and reads its setup as the given pass does (a trial pass 2).
+void startScore(const std::string& text, int pass = 2) { startPass(text, pass, false); }
 
 void readBlocks(int n) {
   for (int k = 0; k < n; ++k) ASSERT_EQ(input::readBlock(), input::BlockResult::Block) << "block " << k + 1;
@@ -130,21 +122,24 @@ TEST(NoteStore, AccidentalsShiftsAndNoteOptionsInThePackedWords) {
   EXPECT_EQ(notes.nolev[1][11], 36);
   EXPECT_EQ(notes.notedur[1][11], 32);
 
+  // The note options, one per note: the flags each sets (and some it must not).
   readOne(oneStaff, "c4u dl ea fr | ge ac bD cF /");
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemForced));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::stemUp));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 2), slurw::stemForced));
-  EXPECT_FALSE(testbit(word(notes.slurw, 1, 2), slurw::stemUp));
-  EXPECT_TRUE(testbit(word(notes.slurw, 1, 3), slurw::noAutoBeam));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 4), beamw::headRight));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 4), restw::headsRight));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 5), beamw::headLeft));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 5), restw::headsLeft));
-  EXPECT_TRUE(testbit(word(notes.restw, 1, 6), restw::cautionary));
-  EXPECT_TRUE(testbit(word(notes.ornw, 1, 6), ornw::cautionary));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 7), accw::xtupletDouble));
-  EXPECT_FALSE(testbit(word(notes.accw, 1, 7), accw::xtupletF));
-  EXPECT_TRUE(testbit(word(notes.accw, 1, 8), accw::xtupletDouble) && testbit(word(notes.accw, 1, 8), accw::xtupletF));
+  const struct {
+    VoiceNotes<std::uint32_t> NoteStore::*word;
+    int ip;
+    base::BitFlag flag;
+    bool set;
+  } flags[] = {
+      {&NoteStore::slurw, 1, slurw::stemForced, true},   {&NoteStore::slurw, 1, slurw::stemUp, true},      // "u"
+      {&NoteStore::slurw, 2, slurw::stemForced, true},   {&NoteStore::slurw, 2, slurw::stemUp, false},     // "l"
+      {&NoteStore::slurw, 3, slurw::noAutoBeam, true},                                                     // "a"
+      {&NoteStore::beamw, 4, beamw::headRight, true},    {&NoteStore::restw, 4, restw::headsRight, true},  // "r"
+      {&NoteStore::beamw, 5, beamw::headLeft, true},     {&NoteStore::restw, 5, restw::headsLeft, true},   // "e"
+      {&NoteStore::restw, 6, restw::cautionary, true},   {&NoteStore::ornw, 6, ornw::cautionary, true},    // "c"
+      {&NoteStore::accw, 7, accw::xtupletDouble, true},  {&NoteStore::accw, 7, accw::xtupletF, false},     // "D"
+      {&NoteStore::accw, 8, accw::xtupletDouble, true},  {&NoteStore::accw, 8, accw::xtupletF, true},      // "F"
+  };
+  for (const auto& f : flags) EXPECT_EQ(testbit(word(notes.*f.word, 1, f.ip), f.flag), f.set) << "note " << f.ip << " bit " << f.flag.pos;
 }
 
 TEST(NoteStore, DotShiftsAndStemShrinks) {
@@ -165,6 +160,26 @@ TEST(NoteStore, DotShiftsAndStemShrinks) {
   EXPECT_FALSE(testbit(word(notes.accw, 1, 9), accw::stemShrink));
   EXPECT_TRUE(testbit(word(notes.accw, 1, 10), accw::stemShrink));
   EXPECT_EQ(getbits(word(notes.accw, 1, 10), accw::stemShrinkIndex), 0);
+}
+
+// A stem shrink keeps its index in bits of its own: the "A" and "Ao"
+// options of the same note, and a shrink of 4 (every index bit set), leave
+// each other's fields alone.
+TEST(NoteStore, StemShrinkAndAccidentalOptionsOnOneNote) {
+  readOne(oneStaff, "c4S2fAo dS2sA+1 eS4 f /");
+  const struct {
+    int ip, index;
+    bool inOrder, autoPlaced;
+  } cases[] = {{1, 3, true, false}, {2, 3, false, true}, {3, 7, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(testbit(word(notes.accw, 1, c.ip), accw::stemShrink)) << c.ip;
+    EXPECT_EQ(getbits(word(notes.accw, 1, c.ip), accw::stemShrinkIndex), c.index) << c.ip;
+    EXPECT_EQ(testbit(word(notes.restw, 1, c.ip), restw::accidentalsInOrder), c.inOrder) << c.ip;
+    EXPECT_EQ(testbit(word(notes.ornw, 1, c.ip), ornw::accidentalAuto), c.autoPlaced) << c.ip;
+    EXPECT_FALSE(testbit(word(notes.beamw, 1, c.ip), beamw::headDown)) << c.ip;
+  }
+  EXPECT_EQ(getbits(word(notes.accw, 1, 1), accw::accidental), 1);
+  EXPECT_EQ(getbits(word(notes.accw, 1, 2), accw::accidentalVShift), 33);
 }
 
 TEST(NoteStore, RestsOffsetsWholeBarRestsAndTheSecondVoice) {

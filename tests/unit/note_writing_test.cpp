@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "base/bit_fields.h"
+#include "base/fixed_format.h"
 #include "marks/single_notes.h"
 #include "notestore.h"
 #include "notewords.h"
+#include "scorecommands.h"
 #include "tex/note_helpers.h"
 
 TEST(NoteHelpers, PitchLettersCarryOctaveMarksOnlyWhenTheOctaveChanges) {
@@ -23,18 +25,18 @@ TEST(NoteHelpers, PitchLettersCarryOctaveMarksOnlyWhenTheOctaveChanges) {
 }
 
 TEST(NoteHelpers, ArgumentsDurationsAndStems) {
-  EXPECT_EQ(tex::texInt(0), "0");
-  EXPECT_EQ(tex::texInt(7), "7");
-  EXPECT_EQ(tex::texInt(12), "{12}");
-  EXPECT_EQ(tex::texInt(-3), "{-3}");
+  EXPECT_EQ(fmt::texInt(0), "0");
+  EXPECT_EQ(fmt::texInt(7), "7");
+  EXPECT_EQ(fmt::texInt(12), "{12}");
+  EXPECT_EQ(fmt::texInt(-3), "{-3}");
   EXPECT_EQ(tex::log2dur(16), 4);
   EXPECT_EQ(tex::log2dur(24), 4);
   EXPECT_EQ(tex::log2dur(64), 6);
   EXPECT_EQ(tex::stemDir(35.0, 35), 'l');
   EXPECT_EQ(tex::stemDir(34.5, 35), 'u');
-  tex::bassMidUp = true;
+  cmds.bassMidUp = true;
   EXPECT_EQ(tex::stemDir(23.0, 23), 'u');
-  tex::bassMidUp = false;
+  cmds.bassMidUp = false;
   EXPECT_EQ(tex::stemDir(23.0, 23), 'l');
   std::uint32_t forcedUp = 0;
   base::setbit(forcedUp, slurw::stemForced);

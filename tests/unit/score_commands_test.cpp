@@ -16,6 +16,7 @@
 #include "inputline.h"
 #include "layout/first_pass.h"
 #include "load_input.h"
+#include "pass_start.h"
 #include "macros.h"
 #include "notestore.h"
 #include "notewords.h"
@@ -44,26 +45,12 @@ void firstPassBlocks(const std::string& text) {
   input::readSetup();
   layout::afterSetup();
   for (;;) {
-    resetScoreLayoutBlock();
     if (input::readBlock() != input::BlockResult::Block) break;
     layout::takeBlock({blk.barsInBlock, blk.mrest > 0 ? blk.mrestBar : 0, blk.mrest, !blk.mrestDisagree});
   }
 }
 
-// The second pass's reading of a score, up to its setup; blocks are then
-// read one at a time with input::readBlock.
-void startSecondPass(const std::string& text, bool final = false) {
-  resetRunState();
-  loadInput(text);
-  run.pass = 2;
-  run.texon = final;
-  input::resetReadersPass();
-  resetTexOutPass();
-  resetScoreCommandsPass();
-  input::readSetup();
-  blk.ibaroff = setup.lenbar0 > 0 ? 1 : 0;
-}
-
+// Blocks of a score whose pass has started (startSecondPass), one at a time.
 void readBlocks(int n) {
   for (int k = 0; k < n; ++k) ASSERT_EQ(input::readBlock(), input::BlockResult::Block) << "block " << k + 1;
 }
@@ -96,43 +83,58 @@ TEST(ScoreCommands, MeterChangeCompactAndWithSlashes) {
     EXPECT_FALSE(spacing.meterbar[1]) << c.command;
     EXPECT_TRUE(spacing.meterbar[2]) << c.command;
 
-    startSecondPass(text);
+    startSecondPass(text, false);
     readBlocks(2);
     EXPECT_EQ(setup.mtrnum, c.num) << c.command;
     EXPECT_EQ(setup.mtrden, c.den) << c.command;
     EXPECT_EQ(setup.mtrnump, c.nump) << c.command;
     EXPECT_EQ(setup.mtrdenp, c.denp) << c.command;
     EXPECT_EQ(setup.lenbar, ticks) << c.command;
-    EXPECT_TRUE(cmds.meterChanged && cmds.meterPending) << c.command;
+    EXPECT_TRUE(cmds.meterChanged) << c.command;
   }
 }
 
 // "K+0-2" in block 3: a key change to two flats at the block's first bar,
-// marked on its first note.  Inside a bar it counts from the next bar.
+// marked on its first note.  Inside a bar it counts from the next bar line,
+// in the block or the next one, unless a double bar inside the bar stands
+// at its note.  Before the first note of the piece it is the key of bar 1.
 TEST(ScoreCommands, KeyChangeToTwoFlatsInBlockThree) {
-  std::string text = oneStaff + "c0 /\nc0 /\nK+0-2 c0 /\nc2 K+0+1 c2 /\n";
+  std::string text = oneStaff + "K+0+4 c0 /\nc0 /\nK+0-2 c0 /\nc2 K+0+1 c2 | c0 /\nc2 K+0+2 c2 /\nc0 | c2 Rd K+0+3 c2 /\n";
   firstPassBlocks(text);
-  ASSERT_EQ(score.nkeys, 3);
-  EXPECT_EQ(score.keychange[1].key, 0);
-  EXPECT_EQ(score.keychange[2].bar, 3);
-  EXPECT_EQ(score.keychange[2].key, -2);
-  EXPECT_FALSE(score.keychange[2].inBar);
-  EXPECT_EQ(score.keychange[3].bar, 5);
-  EXPECT_EQ(score.keychange[3].key, 1);
-  EXPECT_TRUE(score.keychange[3].inBar);
+  ASSERT_EQ(score.nkeys, 5);
+  EXPECT_EQ(score.keychange[1].key, 4);
+  const int bars[] = {0, 1, 3, 5, 7, 8};
+  const int keys[] = {0, 4, -2, 1, 2, 3};
+  for (int k = 2; k <= 5; ++k) {
+    EXPECT_EQ(score.keychange[k].bar, bars[k]) << k;
+    EXPECT_EQ(score.keychange[k].key, keys[k]) << k;
+    EXPECT_EQ(score.keychange[k].inBar, k == 5) << k;
+  }
 
-  startSecondPass(text);
-  readBlocks(3);
+  startSecondPass(text, false);
+  readBlocks(1);
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
+  EXPECT_EQ(cmds.nkeyAt, 0);
+  readBlocks(2);
   EXPECT_TRUE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
   EXPECT_EQ(cmds.keyAt[1].ip, 1);
   EXPECT_EQ(cmds.keyAt[1].key, -2);
   readBlocks(1);
-  EXPECT_FALSE(testbit(word(notes.beamw, 1, 1), beamw::keyChange));
-  EXPECT_TRUE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_TRUE(testbit(word(notes.beamw, 1, 3), beamw::keyChange));
   ASSERT_EQ(cmds.nkeyAt, 1);
-  EXPECT_EQ(cmds.keyAt[1].ip, 2);
+  EXPECT_EQ(cmds.keyAt[1].ip, 3);
   EXPECT_EQ(cmds.key, 1);
+  readBlocks(1);
+  EXPECT_FALSE(testbit(word(notes.beamw, 1, 2), beamw::keyChange));
+  EXPECT_EQ(cmds.nkeyAt, 0);
+  readBlocks(1);
+  int key = 0;
+  EXPECT_TRUE(input::keyChangeAt(1, key));
+  EXPECT_EQ(key, 2);
+  EXPECT_TRUE(input::keyChangeAt(3, key));
+  EXPECT_EQ(key, 3);
 }
 
 // A key change after voice 1's last note of a block takes effect at the
@@ -141,7 +143,7 @@ TEST(ScoreCommands, KeyChangeAtTheEndOfABlockMarksTheNextBlock) {
   std::string text = oneStaff + "c0 K+0+3 /\nc0 /\n";
   firstPassBlocks(text);
   EXPECT_EQ(score.keychange[2].bar, 2);
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_EQ(cmds.nkeyAt, 0);
   EXPECT_EQ(word(notes.beamw, 1, 2), 0u);
@@ -159,7 +161,7 @@ TEST(ScoreCommands, TranspositionShiftsLevelsAndOffsetsKeys) {
   EXPECT_EQ(score.keychange[1].key, 1);
   EXPECT_EQ(score.keychange[2].key, 1);  // "+0" in the transposed score is the key plus the offset
 
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_EQ(notes.levelTranspose, 1);
   EXPECT_EQ(notes.nolev[1][1], 30);
@@ -174,7 +176,7 @@ TEST(ScoreCommands, TranspositionShiftsLevelsAndOffsetsKeys) {
 // that starts at the time of the change, and the middle lines per bar.
 TEST(ScoreCommands, ClefChangesAtABarStartAndInsideABar) {
   std::string text = "2 1 4 4 4 4 0 0 1 1 20 0\nPiano\ntt\n./\nc4 d e f | g0 /\nCb c0 | c2 Ct d2 /\nc0 /\nc0 /\n";
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_TRUE(testbit(word(notes.slurw, 2, 1), slurw::clefChange));
   EXPECT_EQ(getbits(word(notes.slurw, 2, 1), slurw::clefNumber), 6);
@@ -198,7 +200,7 @@ TEST(ScoreCommands, ClefChangesAtABarStartAndInsideABar) {
 // note of the block the letter becomes the end-of-block symbol.
 TEST(ScoreCommands, RepeatsAndDoubleBarsOnVoiceOnesNextNote) {
   std::string text = oneStaff + "Rld c2 c | RDbz c0 Rr /\nc0 /\n";
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   std::uint32_t first = word(notes.slurw, 1, 1);
   EXPECT_TRUE(testbit(first, slurw::leftRepeat) && testbit(first, slurw::doubleBar));
@@ -218,7 +220,7 @@ TEST(ScoreCommands, RepeatsAndDoubleBarsOnVoiceOnesNextNote) {
 // block's first note.
 TEST(ScoreCommands, VoltasOpenAndClosed) {
   std::string text = oneStaff + "V1 c0 /\nVb2 c0 /\nVx c0 V3 /\nc0 Vb /\nc0 /\n";
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_TRUE(testbit(word(notes.slurw, 1, 1), slurw::voltaStart));
   EXPECT_FALSE(testbit(word(notes.slurw, 1, 1), slurw::voltaEnd));
@@ -285,7 +287,7 @@ TEST(ScoreCommands, BreaksAndAMovementWithNewInstruments) {
   EXPECT_TRUE(m.pending);
   EXPECT_EQ(m.number, 2);
   EXPECT_DOUBLE_EQ(m.indent, 0.15);
-  EXPECT_TRUE(m.restartBars);
+  EXPECT_TRUE(m.continueBars);
   EXPECT_EQ(m.newNoinst, 1);
   EXPECT_EQ(m.newInst[1], 2);
   EXPECT_EQ(texout.work, (std::vector<std::string>{"\\newnoi{1}%", "\\nostartrule", "\\setstaffs11%", "\\setclef10%",
@@ -352,10 +354,10 @@ TEST(ScoreCommands, TitlesHeadersAndPageNumbers) {
   EXPECT_EQ(score.titleFlags, 6);
   EXPECT_TRUE(score.pageHeader);
 
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_EQ(cmds.title, "My Title");
-  EXPECT_EQ(cmds.titlePosition, 20);
+  EXPECT_EQ(cmds.titleShift, 4);
   EXPECT_EQ(cmds.composer, "A. Composer");
   EXPECT_TRUE(cmds.instrumentTitle.empty());
   EXPECT_TRUE(cmds.titlesPending);
@@ -376,13 +378,13 @@ TEST(ScoreCommands, BarSpaceFactorAndSwitches) {
   firstPassBlocks(text);
   EXPECT_EQ(score.spacefac[1], -1.0);
   EXPECT_DOUBLE_EQ(score.spacefac[2], 0.6);
-  startSecondPass(text);
+  startSecondPass(text, false);
   readBlocks(1);
   EXPECT_DOUBLE_EQ(cmds.spaceFactor[2], 0.6);
-  EXPECT_TRUE(tex::bassMidUp);
+  EXPECT_TRUE(cmds.bassMidUp);
   EXPECT_FALSE(cmds.figuresRegistered);
-  startSecondPass(text);
-  EXPECT_FALSE(tex::bassMidUp);
+  startSecondPass(text, false);
+  EXPECT_FALSE(cmds.bassMidUp);
 }
 
 }  // namespace

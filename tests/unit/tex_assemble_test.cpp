@@ -6,9 +6,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "secondpass.h"
 #include "tex/assemble.h"
 #include "tex/tex_output.h"
 #include "tex_lines.h"
+
+// The final pass's output started, and no system closed yet.
+static void startAssembly() {
+  startTexOutput();
+  resetSecondPassPass();
+}
 
 static std::string tempDir() {
   char tmpl[] = "/tmp/zub-assemble-XXXXXX";
@@ -35,7 +42,7 @@ static const std::vector<std::string> kFrame = {
     "\\input musixmad"};
 
 TEST(Assemble, CopyOrderAndFilledValues) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   const std::string ask(tex::askMark), hard(tex::hardspaceMark);
   for (const std::string& line : {std::string("\\readmod{job}"), std::string("\\startmuflex\\startpiece\\addspace\\afterruleskip%"),
@@ -46,7 +53,8 @@ TEST(Assemble, CopyOrderAndFilledValues) {
   texout.needPoi = true;
   texout.needBbm = true;
   texout.extraPreamble = {"\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%", "\\fi}%"};
-  texout.systemSkips = {9.87654};
+  sp.isyst = 1;
+  sp.sysfill[1] = 9.87654;
   texout.hardspaces = {7.3, 12.34};
   texout.askValues = {0.5, -0.54};
   texout.afterReadmod = {"\\def\\mod{1}"};
@@ -89,7 +97,7 @@ TEST(Assemble, ExtraSpaceNumberForms) {
 // Text of the score (an instrument name, literal TeX) may hold "\ask" or a
 // line "\xardspace{}%": only the marks the writers made are filled in.
 TEST(Assemble, OnlyTheWritersMarksAreFilledIn) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back("\\asking\\ask" + std::string(tex::askMark) + "{}\\task\\ask");
   texout.work.push_back("\\xardspace{    pt}%");
@@ -104,7 +112,7 @@ TEST(Assemble, OnlyTheWritersMarksAreFilledIn) {
 }
 
 TEST(Assemble, ReadmodLinesOnlyWhenPending) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back("\\readmod{job}");
   texout.afterReadmod = {"\\def\\mod{1}"};
@@ -113,7 +121,7 @@ TEST(Assemble, ReadmodLinesOnlyWhenPending) {
 }
 
 TEST(Assemble, RefusesWhatItCannotDo) {
-  startTexOutput();
+  startAssembly();
   texout.work = kFrame;
   texout.work.push_back(std::string(tex::hardspaceMark));
   std::string dir = tempDir();

@@ -99,6 +99,11 @@ TEST(BarNumberRaise, OverAnOpenTopSlur) {
   EXPECT_EQ(raise, 0);
 }
 
+// A pending movement break of number, indentation and the "c" option.
+static MovementRequest movement(int number, double indent, bool continueBars) {
+  return MovementRequest{true, number, indent, continueBars, -1, 0, {}};
+}
+
 TEST(MovementBreak, EndCodeAndLines) {
   char symbol = 'd';
   EXPECT_EQ(tex::movementEndCode(false, false, symbol), 2);
@@ -115,14 +120,14 @@ TEST(MovementBreak, EndCodeAndLines) {
   EXPECT_EXIT(toStderr([&] { tex::movementEndCode(false, false, symbol); }), ::testing::ExitedWithCode(1),
               "Illegal end symbol before \"/\"");
 
-  EXPECT_EQ(written([] { tex::writeMovementBreak({3, -1, false}, 2, 4, 4, false, 0, 524); }),
+  EXPECT_EQ(written([] { tex::writeMovementBreak(movement(3, -1, false), 2, 4, 4, false, 0, 524); }),
             (Lines{"\\newmovement32%", "\\generalmeter{\\meterfrac{4}{4}}%"}));
-  EXPECT_EQ(written([] { tex::writeMovementBreak({12, 0.1, true}, 1, 6, 8, true, -3, 524); }),
+  EXPECT_EQ(written([] { tex::writeMovementBreak(movement(12, 0.1, true), 1, 6, 8, true, -3, 524); }),
             (Lines{"\\advance\\barno1\\startbarno\\barno%", "\\newmovement{12}1%",
                    "\\generalmeter{\\meterfrac{6}{8}}%", "\\generalsignature{-3}%", "\\parindent 52pt"}));
-  EXPECT_EQ(written([] { tex::writeMovementBreak({1, 0, false}, 4, 3, 0, true, 0, 524); }),
+  EXPECT_EQ(written([] { tex::writeMovementBreak(movement(1, 0, false), 4, 3, 0, true, 0, 524); }),
             (Lines{"\\newmovement14%", "\\generalsignature{ 0}%", "\\parindent 0pt"}));
-  EXPECT_EQ(written([] { tex::writeMovementBreak({1, -1, false}, 4, 3, 0, true, 2, 524); }),
+  EXPECT_EQ(written([] { tex::writeMovementBreak(movement(1, -1, false), 4, 3, 0, true, 2, 524); }),
             (Lines{"\\newmovement14%", "\\generalsignature{2}%"}));
 }
 

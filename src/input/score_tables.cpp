@@ -1,4 +1,4 @@
-#include "layout/score_tables.h"
+#include "input/score_tables.h"
 
 #include <string>
 
@@ -27,10 +27,8 @@ void resetScoreLayoutPass() {
   score.nkeys = 1;
   score.fixwidth.fill(0.0);
   score.spacefac.fill(-1.0);
-  score.meterChange = false;
   score.titleFlags = 0;
   score.pageHeader = false;
-  score.figbass = 0;
   score.postscript = false;
 }
 
@@ -39,9 +37,8 @@ void startScoreLayoutAfterSetup(int nv, int isig) {
   score.keychange[1] = KeyChange{1, isig, false};
 }
 
-void resetScoreLayoutBlock() { score.meterChange = false; }
 
-namespace layout {
+namespace input {
 
 using base::at;
 
@@ -92,4 +89,4 @@ void setSpacefac(int ib, double factor) {
   score.spacefac[at(ib)] = factor;
 }
 
-}  // namespace layout
+}  // namespace input

@@ -3,7 +3,7 @@
 // with a message when it would be passed.
 #pragma once
 
-namespace layout {
+namespace input {
 
 // A forced line break: bar ib (first-pass count) starts system isys.  gaps:
 // the interstaff gaps from that system on, or -1 to keep those in force.
@@ -23,4 +23,4 @@ void setSpacefac(int ib, double factor);
 // The refusal of a piece longer than the layout tables: message and stop.
 [[noreturn]] void refuseTooManyBars();
 
-}  // namespace layout
+}  // namespace input
