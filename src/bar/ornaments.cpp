@@ -238,8 +238,7 @@ std::string putbc(int ivx, int ip) {
   int k = 1;
   while (k <= notes.ncaesura && getbits(notes.caesura[at(k)], caesura::key) != key) ++k;
   if (k > notes.ncaesura) {
-    base::msgout("Error in putbc, Call Dr. Kep");
-    base::errstop();
+    base::internalError("Error in putbc, Call Dr. Kep");
   }
   std::uint32_t w = notes.caesura[at(k)];
   std::string text = testbit(w, caesura::breath) ? "\\pbreath" : "\\pcaesura";

@@ -9,7 +9,6 @@
 #include "input/midi_symbols.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "base/index.h"
@@ -65,6 +64,12 @@ const ProgramName programNames[] = {
 };
 
 constexpr int digitRunLimit = 999999;  // a longer run of digits reads as this
+// Tempo in quarter notes per minute: a quarter's length in microseconds
+// must fit the tempo event's three bytes and be at least one.
+constexpr int minMidiTempo = 4;
+constexpr int maxMidiTempo = 60000000;
+constexpr double maxMidiPause = 10000.0;  // quarter notes
+constexpr int maxMidiTranspose = 120;     // semitones either way
 
 // A run of digits starting at the current character: its value (held at
 // 999999), with c on the character after it.
@@ -133,7 +138,8 @@ void readTranspositions(MidiCommand& cmd, char& c) {
     c = nextChar();
     int col = in.iccount;
     if (!isDigit(c)) inputError(col, "Expected a number here!");
-    int n = readDigitRun(c);
+    // No note moved further than ten octaves has a MIDI pitch.
+    int n = checkedInt(readDigitRun(c), 0, maxMidiTranspose, col);
     if (n % 12 != 0) inputError(col, "Midi transposition limited to multiples of 12!");
     cmd.perInstrument[at(i)] = sign * n;
   }
@@ -215,17 +221,14 @@ void readMidiSymbol() {
         nextChar();
         // A quarter lasts 60000000 / tempo microseconds, kept in three bytes
         // and at least one microsecond.
-        double tempo = std::round(readBodyNumber(c));
-        if (tempo < 4) inputError(col + 1, "MIDI tempo must be at least 4 quarter notes per minute!");
-        if (tempo > 60000000) inputError(col + 1, "MIDI tempo cannot be more than 60000000 quarter notes per minute!");
+        int tempo = checkedInt(readBodyNumber(c), minMidiTempo, maxMidiTempo, col + 1);
         newCommand('t', col).value = tempo;
         break;
       }
       case 'p': {
         c = nextChar();
         if (!startsNumber(c)) inputError(in.iccount, "Expected a number here for the pause!");
-        double x = readBodyNumber(c);
-        if (x > 10000) inputError(col + 1, "A MIDI pause cannot be longer than 10000 quarter notes!");
+        double x = checkedReal(readBodyNumber(c), 0.0, maxMidiPause, col + 1);
         newCommand('p', col).value = x;
         break;
       }
@@ -244,7 +247,8 @@ void readMidiSymbol() {
       case 'g': {
         c = nextChar();
         if (!isDigit(c)) inputError(in.iccount, "Expected an integer here for the midi gap!");
-        newCommand('g', col).value = readDigitRun(c);
+        int gcol = in.iccount;
+        newCommand('g', col).value = checkedInt(readDigitRun(c), 0, maxDigitsValue, gcol);
         break;
       }
       case 'M': readMidiMacro(c); break;

@@ -320,8 +320,7 @@ static int log2of(int n) { return n > 0 ? static_cast<int>(std::log(n) / 0.69314
 
 void midievent(char kind, int v1, int v2) {
   if (kind != 't' && kind != 'm' && kind != 'k') {
-    base::consoleOut("Program flameout in midievent");
-    base::errstop();
+    base::internalError("Program flameout in midievent");
   }
   int t = mtracks.nmidi;
   putDelta(t, fileTicks(mtracks.clock));

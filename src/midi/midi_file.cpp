@@ -54,8 +54,7 @@ static std::array<int, limits::maxStaves + 1> staffInstruments() {
   for (int i = 1; i <= cmds.origNoinst; ++i)
     for (int k = 1; k <= cmds.origNsperi[at(i)] && iv < limits::maxStaves; ++k) inst[at(++iv)] = i;
   if (iv != mtracks.nstaff) {
-    base::consoleOut("Screwup!");
-    base::errstop();
+    base::internalError("Screwup!");
   }
   return inst;
 }

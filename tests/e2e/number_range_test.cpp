@@ -42,6 +42,8 @@ TEST(NumberRanges, BodyNumbers) {
       {oneStaffScore("c44 Dmf+2147483648 d e f /\n"), 5, 9, 1, "Vertical offset for dynamic mark must be (-63,63)!", {}},
       {oneStaffScore("c44 oc+2147483647 d e f /\n"), 5, 8, 1, "Number out of range!", {range("-32 to 31")}},
       {oneStaffScore("c44 oc+1+13 d e f /\n"), 5, 10, 1, "Number out of range!", {range("-12.8 to 12.7")}},
+      // A segno lowered below the lowest height its macro is written with.
+      {oneStaffScore("c44 og-112 d e f /\n"), 5, 8, 1, "Number out of range!", {range("0 to 111")}},
       {oneStaffScore("[+34 c8 d ] e4 f g /\n"), 5, 3, 1, "Number out of range!", {range("-29 to 33")}},
       {oneStaffScore("[+1+1+4 c8 d ] e4 f g /\n"), 5, 7, 1, "Number out of range!", {range("0 to 3")}},
       {oneStaffScore("c4d+100 d8 e4 f /\n"), 5, 5, 1, "Number out of range!", {range("-99 to 99")}},

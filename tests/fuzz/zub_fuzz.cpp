@@ -1,10 +1,12 @@
 // libFuzzer target: one input is a whole score.  It is written as fz.zub in
 // a scratch directory and zub runs on it from the job name to the TeX file
-// (setup, both passes, layout, assembly), in this process.  An input error
-// ends a run through errstop, whose stop handler here returns control to
-// the target instead of ending the process; the run's records are reset by
-// the next run.  Every output stays in the scratch directory: a fuzzing
-// build writes each file under its last name component only.
+// and, when the score asks for one, the MIDI file (setup, both passes,
+// layout, every writer, assembly; the optimizing mode when the score's "Ao"
+// asks for it), in this process.  An input error ends a run through
+// errstop, whose stop handler here returns control to the target instead of
+// ending the process; the run's records are reset by the next run.  Every
+// output stays in the scratch directory: a fuzzing build writes each file
+// under its last name component only.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
