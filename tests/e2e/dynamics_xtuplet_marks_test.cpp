@@ -62,6 +62,28 @@ TEST(DynamicsWriter, MarksTextsAndOffsets) {
   for (const TextCase& c : cases) expectBars(c);
 }
 
+// Under a slur or tie that runs below the notes and is open at the note,
+// marks and hairpins hang nine levels under its lower end, clear of the
+// curve; an upward slur, or one that has ended, leaves them where they were.
+TEST(DynamicsWriter, MarksUnderSlursAndTies) {
+  const TextCase cases[] = {
+      {"p at the start of a slur under the notes", oneStaffScore("( c44 Dp d e f ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\islurd0c\\zubdyn{-10}{.4}\\p\\qu c\\qu d\\qu e\\tslur0f\\qu f\\en%"}},
+      {"pp at the start of a tie under the notes", oneStaffScore("c24 Dpp t c t /\n"),
+       {"% Bar count 1", "\\pnotes{4.00}\\islurd0c\\zubdyn{-10}{.4}\\pp\\hu c\\tslur0c\\hu c\\en%"}},
+      {"a hairpin inside a slur under the notes", oneStaffScore("( e44 D< f g D< a ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\islurd0e\\hpstrt10\\qu e\\qu f\\hpcend1{-7}0\\qu g\\tslur0{'a}%",
+        "\\qu a\\en%"}},
+      {"p under a slur over the notes", oneStaffScore("( c45 Dp b a g ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\isluru0{'c}\\zubdyn{-6}{-.5}\\p\\ql c\\ql b\\qu a\\tslur0{`g}%",
+        "\\qu g\\en%"}},
+      {"a hairpin after the slur has ended", oneStaffScore("( c24 d ) | e D< f D< /\n"),
+       {"% Bar count 1", "\\pnotes{4.00}\\islurd0c\\hu c\\tslur0d\\hu d\\en%", "% Bar count 2", "\\bar",
+        "\\pnotes{4.00}\\hpstrt10\\hu e\\hpcend1{-4}0\\hu f\\en%"}},
+  };
+  for (const TextCase& c : cases) expectBars(c);
+}
+
 // A crescendo and a decrescendo across a bar line, each drawn at the lower
 // of its two ends: with ordinary slurs the start marks the place and the
 // end draws; with postscript slurs the start's level is filled in once the
