@@ -29,6 +29,7 @@ HairpinState hairpins;
 
 void resetHairpinsPass() {
   hairpins.hpinlevel.fill(0);
+  hairpins.hpinopen.fill(false);
   hairpins.hpinuser.fill(0);
   hairpins.hpinsys.fill(0);
   hairpins.hpendlevel = 0;
@@ -240,10 +241,12 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     int y = base.level + (c >= 1 && c <= 5 ? 1 : 0) + (isHairpin(c) ? 2 : 0);
     int level = y - bottom;
     if (startsHairpin(c)) {
+      hairpins.hpinopen[v] = true;
       hairpins.hpinlevel[v] = level;
       hairpins.hpinuser[v] = userLevel(w);
       hairpins.hpinsys[v] = sp.isyst;
     } else if (endsHairpin(c)) {
+      hairpins.hpinopen[v] = false;
       hairpins.hpendlevel = level;
       level = std::min(level, hairpins.hpinlevel[v]);
     }
@@ -298,6 +301,13 @@ void putdyn(int ivx, int ip, int middle, int ib) {
         base::internalError("Problem finding the start of a hairpin in putdyn");
     }
   }
+}
+
+void passUnderHairpin(int ivx, int ip, int middle, int ib) {
+  std::size_t v = at(ivx);
+  if (!hairpins.hpinopen[v]) return;
+  int level = baseLevel(ivx, ip, middle, ib).level + 2 - (middle - 4);
+  hairpins.hpinlevel[v] = std::min(hairpins.hpinlevel[v], level);
 }
 
 bool fillback(std::string_view pattern, std::string_view replacement) {
