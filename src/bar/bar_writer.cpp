@@ -600,6 +600,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
       barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});
     }
+    if (!isRest(ivx, ip)) marks::passUnderHairpin(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
