@@ -344,7 +344,10 @@ static void writeMidBarLine(int g) {
     tex::writeLine("\\rightrepeat");
     sign = 1.32 * hw;
   } else {
+    // The double bar is drawn as wide as at a bar line; counted as nothing
+    // it ran its system past the line.
     tex::writeLine("\\doublebar");
+    sign = 0.47 * hw;
   }
   barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
