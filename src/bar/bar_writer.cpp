@@ -355,6 +355,8 @@ static void writeMidBarLine(int g) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
+    // After the double bar's room the new key takes half of it again.
+    barwr.requests.widths.push_back(WidthRequest{0.0, -0.5 * records.barspace});
   }
 }
 

@@ -404,6 +404,9 @@ static void writeStartsAndChanges(int k, const BarStart& b, const BarLineMarks& 
   if (b.keyChange || b.meterChange) {
     writeBarChange(b.keyChange, b.newKey, b.meterChange, sp.meterNum, sp.meterDen);
     sp.key = b.newKey;
+    // The new key stands in the bar line's room and takes half of it again
+    // after it: the bar line's room shrinks by half.
+    if (b.keyChange && !b.meterChange) sp.roomSum += 0.5 * records.barspace;
   }
   // MusiXTeX draws a left repeat at a system start after the room that
   // follows the clefs and key, and gives it a bar line's room again after

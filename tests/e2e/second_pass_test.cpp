@@ -4,11 +4,10 @@
 
 #include "harness.h"
 
-static std::vector<std::string> texOf(const std::string& score, ZubRun* run = nullptr, bool texFails = false) {
+static std::vector<std::string> texOf(const std::string& score, ZubRun* run = nullptr) {
   ZubInput input;
   input.args = {"job"};
   input.files = {{"job.zub", score}};
-  input.texFails = texFails;
   ZubRun r = runZub(input);
   EXPECT_EQ(r.status, 0) << r.console;
   if (run) *run = r;
@@ -80,16 +79,12 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
     int nsyst;
     std::string body;
     std::vector<std::string> expected;  // the lines after the preamble, bar counts left out
-    // Known to run its system past the line (a key change shown at the end
-    // of a system, or at a double bar inside a bar, is counted too narrow).
-    bool overfull = false;
   } cases[] = {
       {"key change at a system start, left repeat at the next", 3,
        "rp | rp /\nK+0-2 rp | rp /\nRl rp | rp /\n",
        {"\\bar", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%", "\\advance\\barno-1%",
         "\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\ZUBbarnotrue\\contpiece%", "\\bar",
-        "\\setdoublebar", "\\alaligne", "\\advance\\barno-1\\leftrepeat", "\\bar", "\\Endpiece"},
-       true},
+        "\\setdoublebar", "\\alaligne", "\\advance\\barno-1\\leftrepeat", "\\bar", "\\Endpiece"}},
       {"key change and repeats inside one system", 1,
        "rp | rp Rl | K+0-2 rp | rp Rr | rp | rp /\n",
        {"\\bar", "\\setleftrepeat", "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-2}%",
@@ -107,8 +102,7 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
         "\\Endpiece"}},
       {"... at a double bar inside the bar: there", 1, "rp | c2 Rd K+0-2 c2 | rp /\n",
        {"\\bar", "\\advance\\barno-1%", "\\doublebar", "\\generalsignature{-2}%",
-        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\Endpiece"},
-       true},
+        "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\Endpiece"}},
       // The signs' room is counted: each system fits its line.
       {"double bar inside a bar", 1, "rp | c2 Rd c2 | rp /\n", {"\\bar", "\\advance\\barno-1%", "\\doublebar", "\\bar", "\\Endpiece"}},
       {"left repeat at a system start", 2, "rp | rp /\nRl rp | rp /\n",
@@ -123,11 +117,29 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
        {"\\bar", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\setrightrepeat\\endpiece"}},
   };
   for (const auto& c : cases) {
-    auto b = body(texOf("1 1 4 4 4 4 0 0 1 " + std::to_string(c.nsyst) + " 20 0\nP\nt\n./\n" + c.body, nullptr, c.overfull));
+    auto b = body(texOf("1 1 4 4 4 4 0 0 1 " + std::to_string(c.nsyst) + " 20 0\nP\nt\n./\n" + c.body));
     ASSERT_GE(b.size(), 2u) << c.what;
     b.resize(b.size() - 2);  // the page end and \bye
     EXPECT_EQ(b, c.expected) << c.what;
   }
+}
+
+// Key changes of one to seven accidentals, with naturals for what they
+// cancel, at a bar line, at a double bar inside a bar, and shown at the end
+// of the system before, in both music sizes: every system fits its line
+// (the harness typesets each score and fails on an overfull box).
+TEST(SecondPass, KeyChangesOfEverySizeFitTheirSystems) {
+  const char* bodies[] = {
+      "rp | K+0-1 c2 c2 | rp /\n",         "rp | K+0+7 c2 c2 | rp /\n",
+      "K+0-2 rp /\nK+0+3 c2 c2 | rp /\n",  "rp | c2 Rd K+0-2 c2 | rp /\n",
+      "rp | c2 Rd K+0+5 c2 | rp /\n",      "rp | rp /\nL2\nK+0-1 rp | rp /\n",
+      "rp | rp /\nL2\nK+0+4 rp | rp /\n",
+  };
+  for (const char* size : {" 20 0", " 16 0"})
+    for (const char* body : bodies) {
+      ZubRun r = runJob(std::string("1 1 4 4 4 4 0 0 1 2") + size + "\nP\nt\n./\n" + body);
+      EXPECT_EQ(r.status, 0) << body << r.console;
+    }
 }
 
 // A key change written in the upper staff counts as one of voice 1 at the
