@@ -53,6 +53,7 @@ struct NoteStore {
   int ngrace;                                              // grace groups stored
   std::array<int, limits::maxGraceGroups + 1> grv;         // voice of the group
   std::array<int, limits::maxGraceGroups + 1> grp;         // ip of the note the group is attached to
+  std::array<bool, limits::maxGraceGroups + 1> grafter;    // it follows that note ("A", "W"); else it precedes it
   std::array<int, limits::maxGraceGroups + 1> grn;         // grace notes of the group (default 1)
   std::array<int, limits::maxGraceGroups + 1> grfirst;     // index of its first note in grlev/gracc
   std::array<int, limits::maxGraceGroups + 1> grmult;      // beam multiplicity (default 1)

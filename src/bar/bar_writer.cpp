@@ -237,7 +237,7 @@ static void spacePass(int g, bool clefGroup) {
     bool accidental = !chord && getbits(aw, accw::accidental) != 0 && !testbit(aw, accw::accidentalHidden);
     bool A = accidental || testbit(ow, ornw::leftParen);
     bool R = testbit(ow, ornw::arpeggio) || chordArpeggio;
-    bool graceBefore = testbit(sw, slurw::grace) && !testbit(beamw(ivx, ip), beamw::graceAfter) && !testbit(beamw(ivx, ip), beamw::graceAfterW);
+    bool graceBefore = testbit(sw, slurw::grace) && graceGroupAt(ivx, ip, false) != 0;
     bool graceAfterPrev = !first && (testbit(beamw(ivx, prev), beamw::graceAfter) || testbit(beamw(ivx, prev), beamw::graceAfterW));
     bool G = graceBefore || graceAfterPrev;
     bool K = clefGroup && testbit(sw, slurw::clefChange);
@@ -263,7 +263,7 @@ static void spacePass(int g, bool clefGroup) {
     double graceSpace = 0.0;
     int graceGroup = 0;
     if (G) {
-      int k = graceGroupAt(ivx, graceBefore ? ip : ip - 1);
+      int k = graceBefore ? graceGroupAt(ivx, ip, false) : graceGroupAt(ivx, ip - 1, true);
       if (k == 0) base::internalError("Problem finding grace index in makeabar");
       graceGroup = k;
       int first1 = notes.grfirst[at(k)];
@@ -343,7 +343,10 @@ static void writeMidBarLine(int g) {
     tex::writeLine("\\rightrepeat");
     sign = 1.32 * hw;
   } else {
+    // The double bar is drawn as wide as at a bar line; counted as nothing
+    // it ran its system past the line.
     tex::writeLine("\\doublebar");
+    sign = 0.47 * hw;
   }
   barwr.requests.widths.push_back(WidthRequest{sign, -records.barspace});
   int key = sp.key;
@@ -351,6 +354,8 @@ static void writeMidBarLine(int g) {
     tex::writeLine("\\generalsignature{" + std::string(key < 0 ? "-" : "") + std::to_string(std::abs(key)) + "}%");
     tex::writeLine("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
     sp.key = key;
+    // After the double bar's room the new key takes half of it again.
+    barwr.requests.widths.push_back(WidthRequest{0.0, -0.5 * records.barspace});
   }
 }
 
@@ -493,7 +498,7 @@ static void writeMovedDot(int ivx, int ip, int middle) {
 // after its note; a "W" group that fits is set at the end of the bar.
 static void graceBeforeBarLine(int g, int j) {
   int ivx = eventVoice(j), ip = eventNote(j);
-  int k = graceGroupAt(ivx, ip);
+  int k = graceGroupAt(ivx, ip, true);
   if (k == 0) base::internalError("Problem finding grace index at \"do 77\"");
   double units = 0.0;
   double barLength = barasm.barEnd - barasm.barStart;
@@ -599,6 +604,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
       char beamSide = barwr.inBeam[v] ? barasm.beamside[v][at(ib)] : 'u';
       barmarks.note.floor = marks::writeSlurs(marks::SlurNote{ivx, ip, iv, middle, barwr.inBeam[v], beamSide, barasm.evdur[at(j)]});
     }
+    if (!isRest(ivx, ip)) marks::passUnderHairpin(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (dynamic && !isRest(ivx, ip)) marks::putdyn(ivx, ip, middle, barwr.inBeam[v] ? ib : 0);
     if (chord) {
       writeChordNotes(ivx, ip, writtenDuration(ivx, ip), middle);
@@ -606,9 +612,9 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     // Grace notes before the note: its own group, or a "W" group after the
     // note before it; then a slur to a group after it starts here.
-    if (ip != firstOf(ivx) && testbit(beamw(ivx, ip - 1), beamw::graceAfterW)) dograce(ivx, ip - 1, middle, false);
-    if (testbit(sw, slurw::grace) && !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW)) {
-      int group = dograce(ivx, ip, middle, false);
+    if (ip != firstOf(ivx) && testbit(beamw(ivx, ip - 1), beamw::graceAfterW)) dograce(ivx, ip - 1, true, middle, false);
+    if (testbit(sw, slurw::grace) && graceGroupAt(ivx, ip, false) != 0) {
+      int group = dograce(ivx, ip, false, middle, false);
       if (notes.grslur[at(group)]) graceSlurEnd(ivx, ip, group, side, barasm.evdur[at(j)], middle);
     }
     if (testbit(ornw(ivx, ip), ornw::graceSlurred)) graceSlurStart(ivx, ip, side, middle);
@@ -663,7 +669,7 @@ static void writeVoice(int g, int ivx, bool clefGroup) {
     }
     if (testbit(rw, restw::userShiftS) || testbit(rw, restw::groupShiftEnd)) tex::addstr(userShiftText(true, ivx, ip));
     if (ip == lastOf(ivx) && (testbit(bw, beamw::graceAfter) || testbit(bw, beamw::graceAfterW))) graceBeforeBarLine(g, j);
-    if (testbit(beamw(ivx, ip), beamw::graceAfter)) dograce(ivx, ip, middle, false);
+    if (testbit(beamw(ivx, ip), beamw::graceAfter)) dograce(ivx, ip, true, middle, false);
     t += step;
   }
   figuresAfterGroup(barasm.evtime[at(barasm.grplast[at(g)])] + step, t, step);
@@ -730,7 +736,7 @@ static void writeGraceAtBarEnd() {
       int ip = lastOf(ivx);
       if (k == 2) tex::addstr("\\nextvoice");
       if (ip >= firstOf(ivx) && testbit(beamw(ivx, ip), beamw::graceAfterW))
-        dograce(ivx, ip, middleAt(ivx, ip), true);
+        dograce(ivx, ip, true, middleAt(ivx, ip), true);
     }
   }
   tex::addstr("\\en");

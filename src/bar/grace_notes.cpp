@@ -26,9 +26,9 @@ namespace bar {
 using base::at;
 using base::testbit;
 
-int graceGroupAt(int ivx, int ip) {
+int graceGroupAt(int ivx, int ip, bool follows) {
   for (int k = 1; k <= notes.ngrace; ++k)
-    if (notes.grv[at(k)] == ivx && notes.grp[at(k)] == ip) return k;
+    if (notes.grv[at(k)] == ivx && notes.grp[at(k)] == ip && notes.grafter[at(k)] == follows) return k;
   return 0;
 }
 
@@ -74,10 +74,7 @@ static void endSlurAtGrace(int g, int k, int middle) {
 }
 
 // A group standing before its note (not one that follows its note).
-static bool beforeItsNote(int g) {
-  std::uint32_t bw = notes.beamw[at(notes.grv[at(g)])][at(notes.grp[at(g)])];
-  return !testbit(bw, beamw::graceAfter) && !testbit(bw, beamw::graceAfterW);
-}
+static bool beforeItsNote(int g) { return !notes.grafter[at(g)]; }
 
 // A shift in points with one decimal, as "\off" takes it.
 static std::string points(double x) {
@@ -202,11 +199,11 @@ void graceSlurStart(int ivx, int ip, char stem, int middle) {
               tex::noteLetter(notes.nolev[at(ivx)][at(ip)], middle));
 }
 
-int dograce(int ivx, int ip, int middle, bool barEnd) {
-  int g = graceGroupAt(ivx, ip);
+int dograce(int ivx, int ip, bool follows, int middle, bool barEnd) {
+  int g = graceGroupAt(ivx, ip, follows);
   if (g == 0) base::internalError("Problem finding grace index in dograce");
   if (barEnd) tex::lastOctave = 0;
-  bool after = testbit(notes.beamw[at(ivx)][at(ip)], beamw::graceAfter);
+  bool after = follows && testbit(notes.beamw[at(ivx)][at(ip)], beamw::graceAfter);
   if (notes.grn[at(g)] == 1) writeSingle(g, middle, after);
   else writeBeamed(g, middle, after);
   return g;

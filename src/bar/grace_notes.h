@@ -7,21 +7,22 @@
 
 namespace bar {
 
-// The grace group of note ip of voice ivx (the note it ornaments; for the
-// "A" and "W" forms the note it follows): its index in the grace tables,
-// 0 when the note has none.
+// The grace group of note ip of voice ivx that stands before the note, or
+// (follows) the one of the "A" and "W" forms that follows it: its index in
+// the grace tables, 0 when the note has none.  A note can carry both.
 // reads: notes
-int graceGroupAt(int ivx, int ip);
+int graceGroupAt(int ivx, int ip, bool follows);
 
-// Writes the grace group of note ip of voice ivx to the output line, in the
-// form the main note's beamw gives; middle: the middle line of its staff.
+// Writes the grace group of note ip of voice ivx to the output line: the one
+// before the note, or (follows) the one after it in the form the main
+// note's beamw gives; middle: the middle line of its staff.
 // barEnd: the "W" group written after the bar's last section, where the
 // octave of pitch letters starts afresh.  A group before its note takes the
 // room the space pass left for it (barwr.graceSpace); an "A" group sets
 // barmarks.afterWidth.  Returns the group's index.  Stops with an internal
 // error when the note has no group.
 // reads: notes, barwr, records, cmds; writes: the output line, barmarks.afterWidth, tex::lastOctave
-int dograce(int ivx, int ip, int middle, bool barEnd);
+int dograce(int ivx, int ip, bool follows, int middle, bool barEnd);
 
 // The slur of a group before note ip (group index group) ends at the note;
 // stem: the note's stem side, duration its spacing duration in ticks.

@@ -91,6 +91,7 @@ void readGraceGroup() {
   std::size_t gi = static_cast<std::size_t>(g);
   notes.grv[gi] = blk.ivx;
   notes.grp[gi] = ip;
+  notes.grafter[gi] = form != ' ';
   notes.grn[gi] = count;
   notes.grfirst[gi] = first;
   notes.grmult[gi] = mult;

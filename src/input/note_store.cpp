@@ -37,6 +37,7 @@ void resetNoteStoreBlock() {
   notes.ngrace = 0;
   notes.grv.fill(0);
   notes.grp.fill(0);
+  notes.grafter.fill(false);
   notes.grn.fill(0);
   notes.grfirst.fill(0);
   notes.grmult.fill(0);

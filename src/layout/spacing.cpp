@@ -274,6 +274,16 @@ bool findeonk(const SqueezeProblem& p, double start, double& eonk, double& space
   return false;
 }
 
+// The room of a key change, in units of the music size: MusiXTeX sets a
+// quarter of the music size per accidental (the new key's, and naturals for
+// what it cancels: the larger count of the two keys, or sharps plus flats
+// when one has sharps and the other flats) after a gap of 0.15.  (Counting
+// 0.28 per accidental alone left a change to one to four accidentals, and a
+// change shown at a system's end, up to 3 points short.)
+static double keyChangeWidth(int from, int to) {
+  return 0.15 + 0.25 * std::max({std::abs(to), std::abs(from), std::abs(to - from)});
+}
+
 // Spacing a system: fixed width from the key, key changes, meter changes and
 // requested extras; the elastic rest of the line is shared by the bars.  When
 // the shortest interval would get less than its minimum space, the spaces
@@ -290,7 +300,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
   double x = 0.0;
   for (; j <= score.nkeys && score.keychange[at(j)].bar <= ib2; ++j) {
     const KeyChange& kc = score.keychange[at(j)];
-    f += 0.28 * std::max({std::abs(kc.key), std::abs(key), std::abs(kc.key - key)});
+    f += keyChangeWidth(key, kc.key);
     x += 0.5 * bs;
     if (!kc.inBar && kc.bar < ib2) x -= 1.0;
     key = kc.key;
@@ -301,7 +311,7 @@ SystemSpacing spacesystem(int ib1, int ib2, int isys, bool first, bool last, dou
   for (int m = 1; m <= score.nmovement; ++m) movementNext = movementNext || score.movement[at(m)].system == isys + 1;
   for (; !last && !movementNext && j <= score.nkeys && score.keychange[at(j)].bar == ib2 + 1; ++j) {
     const KeyChange& kc = score.keychange[at(j)];
-    if (!kc.inBar) f += 0.28 * std::max({std::abs(kc.key), std::abs(key), std::abs(kc.key - key)});
+    if (!kc.inBar) f += keyChangeWidth(key, kc.key);
   }
   if (last) f += 4.5 / ms;
   // The installed MusiXTeX gives a time signature the same room wherever it

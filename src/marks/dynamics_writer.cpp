@@ -29,6 +29,7 @@ HairpinState hairpins;
 
 void resetHairpinsPass() {
   hairpins.hpinlevel.fill(0);
+  hairpins.hpinopen.fill(false);
   hairpins.hpinuser.fill(0);
   hairpins.hpinsys.fill(0);
   hairpins.hpendlevel = 0;
@@ -117,6 +118,29 @@ struct Base {
   bool stemUp;
 };
 
+// The lowest end level of the open downward slurs and ties of the voice
+// (the note's own level n among them), or 0 when none is open.  A slur
+// hangs about two levels under its ends and sags up to about three more,
+// and a mark reaches some three levels above the level it hangs from: a
+// mark that hangs nine levels under the lower end stays clear of the curve.
+constexpr int slurClearance = 9;
+
+int lowestOpenSlurBelow(int ivx, int n) {
+  int iv = barasm.staffOf[at(ivx)];
+  int voiceInStaff = ivx > setup.nv ? 1 : 0;
+  int low = 0;
+  for (int k = 1; k <= slurs.nslur; ++k) {
+    std::uint32_t tag = slurs.slurtag[at(k)];
+    if (!testbit(tag, slurtag::opens) || getbits(tag, slurtag::note) != 0 || testbit(tag, slurtag::up)) continue;
+    if (getbits(tag, slurtag::staff) != iv || getbits(tag, slurtag::voiceInStaff) != voiceInStaff) continue;
+    int start = getbits(slurs.slurpos[at(k)], slurpos::level);
+    if (start <= 0 || start > 60) start = n;
+    int end = std::min(start, n);
+    low = low == 0 ? end : std::min(low, end);
+  }
+  return low;
+}
+
 Base baseLevel(int ivx, int ip, int middle, int ib) {
   std::size_t v = at(ivx);
   std::uint32_t rw = notes.restw[v][at(ip)];
@@ -150,6 +174,11 @@ Base baseLevel(int ivx, int ip, int middle, int ib) {
       if (beams.sideLevelIp[v][at(k)] == ip) b.level = beams.sideLevel[v][at(k)] + 1;
   }
   b.level -= 5;
+  // Under a slur or tie of this voice that runs below the notes and is open
+  // here (drawn from this note or an earlier one), the marks hang below the
+  // slur's curve rather than through it.
+  int slurLow = lowestOpenSlurBelow(ivx, n);
+  if (slurLow > 0) b.level = std::min(b.level, slurLow - slurClearance);
   // Under an xtuplet whose number (and bracket) stands below the notes, the
   // marks hang below those, wherever the bracket's slope takes it.
   if (ib > 0 && beams.tupletOn[v] && beams.tupletSide[v] == -1) {
@@ -212,10 +241,12 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     int y = base.level + (c >= 1 && c <= 5 ? 1 : 0) + (isHairpin(c) ? 2 : 0);
     int level = y - bottom;
     if (startsHairpin(c)) {
+      hairpins.hpinopen[v] = true;
       hairpins.hpinlevel[v] = level;
       hairpins.hpinuser[v] = userLevel(w);
       hairpins.hpinsys[v] = sp.isyst;
     } else if (endsHairpin(c)) {
+      hairpins.hpinopen[v] = false;
       hairpins.hpendlevel = level;
       level = std::min(level, hairpins.hpinlevel[v]);
     }
@@ -270,6 +301,13 @@ void putdyn(int ivx, int ip, int middle, int ib) {
         base::internalError("Problem finding the start of a hairpin in putdyn");
     }
   }
+}
+
+void passUnderHairpin(int ivx, int ip, int middle, int ib) {
+  std::size_t v = at(ivx);
+  if (!hairpins.hpinopen[v]) return;
+  int level = baseLevel(ivx, ip, middle, ib).level + 2 - (middle - 4);
+  hairpins.hpinlevel[v] = std::min(hairpins.hpinlevel[v], level);
 }
 
 bool fillback(std::string_view pattern, std::string_view replacement) {

@@ -55,7 +55,14 @@ static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff,
 }
 
 // Rests: short values wrapped in a raise or lower by their offset, long
-// values lifted by half the offset.
+// values lifted by half the offset.  A second voice's rest without an
+// offset of its own stands two levels up; a quarter rest or shorter, three
+// interlines tall, goes up four levels instead, so that it clears the
+// other voice's note under it as the first voice's rests, four levels
+// down, clear the note over them.
+constexpr int secondVoiceRest = 2;
+constexpr int secondVoiceShortRestRaise = 4;
+
 static std::string restMacro(int ivx, int ip) {
   std::size_t v = static_cast<std::size_t>(ivx), p = static_cast<std::size_t>(ip);
   if (base::testbit(notes.slurw[v][p], slurw::blankRest)) return "";
@@ -66,6 +73,7 @@ static std::string restMacro(int ivx, int ip) {
   if (t < 29) {
     std::string name = t < 2 ? "qqs" : t < 4 ? "hs" : t < 8 ? "qs" : t < 15 ? "ds" : "qp";
     name = "\\" + name + dotSuffix(t);
+    if (level == secondVoiceRest) r = secondVoiceShortRestRaise;
     if (r == 0) return name;
     return std::string(r > 0 ? "\\raise" : "\\lower") + std::to_string(std::abs(r)) + "\\internote\\hbox{" + name + "}";
   }

@@ -154,7 +154,8 @@ static int markLevel(int k) { return getbits(slurs.slurpos[at(k)], slurpos::leve
 static bool onRest(int level) { return level == 0 || level > 60; }
 
 // A tie and an unnamed slur that start (or end) together at one level:
-// the tie moves one level outwards, clear of the slur.
+// the slur moves one level outwards, so that the longer curve stays
+// outside the tie and the two do not cross.
 static bool tieBesideSlur(const SlurNote& n) {
   if (!testbit(notes.slurw[at(n.ivx)][at(n.ip)], slurw::tie)) return false;
   int tie = 0, slur = 0;
@@ -262,7 +263,7 @@ static int writeOpening(int k, const SlurNote& n, const NoteFacts& f, bool tiesl
     }
   }
   h += chordHeadShift(f, pos, L, dir);
-  int kk = tieslur && getbits(tag, slurtag::id) == tieId ? (dir == 'u' ? 1 : -1) : 0;
+  int kk = tieslur && getbits(tag, slurtag::id) == plainId ? (dir == 'u' ? 1 : -1) : 0;
   int reach = L + v + kk;
 
   std::string text;
@@ -346,7 +347,7 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   }
   v += articulationLift(f, dir);
   h += chordHeadShift(f, pos, L, dir);
-  int kk = tieslur && getbits(tag, slurtag::id) == tieId ? (dir == 'u' ? 1 : -1) : 0;
+  int kk = tieslur && getbits(tag, slurtag::id) == plainId ? (dir == 'u' ? 1 : -1) : 0;
   int reach = L + v + kk;
 
   if (tie) text += "\\tieforts";

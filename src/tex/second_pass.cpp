@@ -404,8 +404,18 @@ static void writeStartsAndChanges(int k, const BarStart& b, const BarLineMarks& 
   if (b.keyChange || b.meterChange) {
     writeBarChange(b.keyChange, b.newKey, b.meterChange, sp.meterNum, sp.meterDen);
     sp.key = b.newKey;
+    // The new key stands in the bar line's room and takes half of it again
+    // after it: the bar line's room shrinks by half.
+    if (b.keyChange && !b.meterChange) sp.roomSum += 0.5 * records.barspace;
   }
-  if (b.newSystem && marks.leftRepeat) writeSystemStartLeftRepeat();
+  // MusiXTeX draws a left repeat at a system start after the room that
+  // follows the clefs and key, and gives it a bar line's room again after
+  // it: the system pays for the sign and for that room.
+  if (b.newSystem && marks.leftRepeat) {
+    writeSystemStartLeftRepeat();
+    sp.fixedSum += 1.32 * records.headwidth;
+    sp.roomSum -= records.barspace;
+  }
   if (b.newSystem && cmds.eqMarks) {
     int onPage = sp.sysOnPage == 0 ? records.page[at(sp.ipage - 1)].nsystp : sp.sysOnPage;
     int pageSystems = sp.sysOnPage == 0 ? onPage : records.page[at(sp.ipage)].nsystp;
@@ -589,6 +599,9 @@ void secondPass(bool final) {
     endBlock();
   }
 
+  // A right repeat that ends the piece is wider than the final double bar
+  // the last system has room for.
+  if (sp.isyst > 0 && sp.endSymbol == 'r') sp.fixedSum += 1.32 * records.headwidth - 4.5;
   if (sp.isyst > 0) closeSystem();
   if (!final) return;
   int lastPage = sp.sysOnPage == 0 ? sp.ipage - 1 : sp.ipage;

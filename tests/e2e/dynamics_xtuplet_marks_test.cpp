@@ -62,8 +62,34 @@ TEST(DynamicsWriter, MarksTextsAndOffsets) {
   for (const TextCase& c : cases) expectBars(c);
 }
 
-// A crescendo and a decrescendo across a bar line, each drawn at the lower
-// of its two ends: with ordinary slurs the start marks the place and the
+// Under a slur or tie that runs below the notes and is open at the note,
+// marks and hairpins hang nine levels under its lower end, clear of the
+// curve; an upward slur, or one that has ended, leaves them where they were.
+// A hairpin also goes under every note it passes.
+TEST(DynamicsWriter, MarksClearOfSlursTiesAndStems) {
+  const TextCase cases[] = {
+      {"p at the start of a slur under the notes", oneStaffScore("( c44 Dp d e f ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\islurd0c\\zubdyn{-10}{.4}\\p\\qu c\\qu d\\qu e\\tslur0f\\qu f\\en%"}},
+      {"pp at the start of a tie under the notes", oneStaffScore("c24 Dpp t c t /\n"),
+       {"% Bar count 1", "\\pnotes{4.00}\\islurd0c\\zubdyn{-10}{.4}\\pp\\hu c\\tslur0c\\hu c\\en%"}},
+      {"a hairpin inside a slur under the notes", oneStaffScore("( e44 D< f g D< a ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\islurd0e\\hpstrt10\\qu e\\qu f\\hpcend1{-7}0\\qu g\\tslur0{'a}%",
+        "\\qu a\\en%"}},
+      {"p under a slur over the notes", oneStaffScore("( c45 Dp b a g ) /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\isluru0{'c}\\zubdyn{-6}{-.5}\\p\\ql c\\ql b\\qu a\\tslur0{`g}%",
+        "\\qu g\\en%"}},
+      {"a hairpin under a down stem it passes", oneStaffScore("e44 D< b44 f44 D< r /\n"),
+       {"% Bar count 1", "\\pnotes{2.83}\\hpstrt10\\qu e\\ql{'b}\\hpcend1{-6}0\\qu{`f}\\qp\\en%"}},
+      {"a hairpin after the slur has ended", oneStaffScore("( c24 d ) | e D< f D< /\n"),
+       {"% Bar count 1", "\\pnotes{4.00}\\islurd0c\\hu c\\tslur0d\\hu d\\en%", "% Bar count 2", "\\bar",
+        "\\pnotes{4.00}\\hpstrt10\\hu e\\hpcend1{-4}0\\hu f\\en%"}},
+  };
+  for (const TextCase& c : cases) expectBars(c);
+}
+
+// A crescendo and a decrescendo across a bar line, each drawn at the lowest
+// of its two ends and the notes it passes (the decrescendo under the down
+// stem of the B): with ordinary slurs the start marks the place and the
 // end draws; with postscript slurs the start's level is filled in once the
 // end is known.  Voices 10 to 12 number their hairpins in braces.
 TEST(DynamicsWriter, HairpinsInBothSlurModes) {
@@ -76,10 +102,10 @@ TEST(DynamicsWriter, HairpinsInBothSlurModes) {
   const TextCase cases[] = {
       {"ordinary slurs", oneStaffScore(body),
        {"% Bar count 1", "\\pnotes{2.83}\\hpstrt10\\qu c\\qu d\\qu e\\qu f\\en%", "% Bar count 2", "\\bar",
-        "\\pnotes{2.83}\\hpcend1{-6}0\\qu g\\hpstrt10\\qu{'a}\\ql b\\hpdend1{-5}{-.5}%", "\\ql c\\en%"}},
+        "\\pnotes{2.83}\\hpcend1{-6}0\\qu g\\hpstrt10\\qu{'a}\\ql b\\hpdend1{-6}{-.5}%", "\\ql c\\en%"}},
       {"postscript slurs", oneStaffScore("Ap " + body),
        {"% Bar count 1", "\\pnotes{2.83}\\Icresc1{-6}{1.2}\\qu c\\qu d\\qu e\\qu f\\en%", "% Bar count 2", "\\bar",
-        "\\pnotes{2.83}\\Tcresc1{-6}{1.2}%", "\\qu g\\Idecresc1{-5}{1.2}\\qu{'a}\\ql b\\Tcresc1{-5}0%", "\\ql c\\en%"}},
+        "\\pnotes{2.83}\\Tcresc1{-6}{1.2}%", "\\qu g\\Idecresc1{-6}{1.2}\\qu{'a}\\ql b\\Tcresc1{-6}0%", "\\ql c\\en%"}},
   };
   for (const TextCase& c : cases) expectBars(c);
   // An ordinary hairpin whose end lies in the next system: its start also

@@ -8,7 +8,8 @@ TEST(EditorForm, WarningsGiveFileLineAndColumn) {
   struct WarningCase {
     const char* what;
     std::string score;
-    std::string errors;  // the whole of standard error
+    std::string errors;      // the whole of standard error
+    bool texFails = false;   // its inline TeX is a macro TeX does not know
   };
   const WarningCase cases[] = {
       {"redefined macro", oneStaffScore("MR1 M MR1 M r0 /\n"), "job.zub:5:10: warning: Redefining macro #1\n"},
@@ -16,10 +17,14 @@ TEST(EditorForm, WarningsGiveFileLineAndColumn) {
        "job.zub:5:4: warning: Before version 1.2, +/- was ignored if octave was explicitly specified.  "
        "May need to edit old editions\n"},
       {"last line without its slash", oneStaffScore("r0 \\\\\\a\\\n\n\n"),
-       "job.zub:5:8: warning: Last non-blank character is \"\\\", not \"/,%\"\n"},
+       "job.zub:5:8: warning: Last non-blank character is \"\\\", not \"/,%\"\n", true},
   };
   for (const WarningCase& c : cases) {
-    ZubRun r = runJob(c.score);
+    ZubInput input;
+    input.args = {"job"};
+    input.files = {{"job.zub", c.score}};
+    input.texFails = c.texFails;
+    ZubRun r = runZub(input);
     EXPECT_EQ(r.status, 0) << c.what << "\n" << r.console;
     EXPECT_EQ(r.errors, c.errors) << c.what;
     EXPECT_EQ(r.console.find("job.zub:"), std::string::npos) << c.what << ": the console report is unchanged";

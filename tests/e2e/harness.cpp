@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
+
+#include "pdf/tex_report.h"
 
 static std::string readFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -29,6 +32,76 @@ static void writeFile(const std::string& path, const std::string& text) {
     mkdir(path.substr(0, slash).c_str(), 0755);
   std::ofstream f(path, std::ios::binary);
   f << text;
+}
+
+// The .tex files under dir (its subdirectories too), as paths below it.
+static void texFiles(const std::string& dir, const std::string& below, std::vector<std::string>& out) {
+  DIR* d = opendir((dir + "/" + below).c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = below.empty() ? name : below + "/" + name;
+    struct stat st;
+    if (stat((dir + "/" + path).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode))
+      texFiles(dir, path, out);
+    else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tex") == 0)
+      out.push_back(path);
+  }
+  closedir(d);
+}
+
+// Typesets dir/path in its own directory the way musicians do: pdftex, or
+// etex when the file draws with PostScript, with zub.tex of the source tree
+// found first. Fails the calling test on the first TeX error and on every
+// overfull box, each with the bar it stands in.
+static void typesetTex(const std::string& dir, const std::string& path, const std::string& score) {
+  std::size_t slash = path.rfind('/');
+  std::string texDir = slash == std::string::npos ? dir : dir + "/" + path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string job = name.substr(0, name.size() - 4);
+  std::string tex = readFile(texDir + "/" + name);
+  bool postscript = pdf::needsPostScript(tex);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(texDir.c_str()) != 0) _exit(127);
+    int none = open("/dev/null", O_RDWR);
+    dup2(none, 0);
+    dup2(none, 1);
+    dup2(none, 2);
+    setenv("TEXINPUTS", (std::string(ZUB_SOURCE_DIR) + "/tex:").c_str(), 1);
+    std::vector<const char*> argv = {postscript ? "etex" : "pdftex", "-interaction=nonstopmode", "-no-shell-escape"};
+    if (!postscript) argv.push_back("-draftmode");
+    // "./" keeps a job named like an option ("--help") a file name.
+    std::string file = "./" + name;
+    argv.push_back(file.c_str());
+    argv.push_back(nullptr);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  std::string log = readFile(texDir + "/" + job + ".log");
+  auto bar = [&](int line) {
+    int b = pdf::barOfLine(tex, line);
+    return b < 0 ? std::string("in the preamble") : "in bar " + std::to_string(b);
+  };
+  std::string what = "TeX on " + path + " of the score\n" + score + "\n";
+  if (log.empty()) {
+    ADD_FAILURE() << what << (postscript ? "etex" : "pdftex") << " wrote no log";
+    return;
+  }
+  pdf::TexError error = pdf::firstTexError(log);
+  if (error.found) {
+    std::string context;
+    for (const std::string& l : error.context) context += "\n    " + l;
+    ADD_FAILURE() << what << "TeX error " << bar(error.line) << " (line " << error.line << "): " << error.message
+                  << context;
+  }
+  for (const pdf::Overfull& box : pdf::overfullBoxes(log))
+    // TeX tells the line where the box's paragraph began.
+    ADD_FAILURE() << what << box.message << " in the paragraph from line " << box.line << " (" << bar(box.line) << ")";
 }
 
 ZubRun runZub(const ZubInput& input) {
@@ -85,6 +158,13 @@ ZubRun runZub(const ZubInput& input) {
     closedir(d);
   }
   if (input.after) input.after(result.dir);
+  if (result.status == 0 && !input.texFails) {
+    std::vector<std::string> written;
+    texFiles(result.dir, "", written);
+    auto score = input.files.find(input.job + ".zub");
+    for (const std::string& path : written)
+      if (!input.files.count(path)) typesetTex(result.dir, path, score == input.files.end() ? "" : score->second);
+  }
   if (!input.keepDir && !std::getenv("ZUB_KEEP_E2E")) {
     std::string cmd = "rm -rf '" + result.dir + "'";
     if (std::system(cmd.c_str()) != 0) {

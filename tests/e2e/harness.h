@@ -29,8 +29,12 @@ struct ZubInput {
   std::string binary;                        // the program to run, zub when empty
   std::vector<std::string> env;              // "NAME=value" entries set for it
   bool keepDir = false;                      // leave the directory for the caller to remove
+  bool texFails = false;                     // its TeX is meant to fail: the .tex it writes is not typeset
 };
 
+// A run that exits 0 also has every .tex file it wrote typeset by TeX in
+// its directory; a TeX error, an undefined control sequence or an overfull
+// box fails the calling test with TeX's message and the bar it stands in.
 ZubRun runZub(const ZubInput& input);
 
 // A score of the given body after a one-staff setup in 4/4 with the path line empty.

@@ -73,6 +73,7 @@ TEST(LexicalMessages, MissingFinalSlashIsRepairedWithAWarning) {
   ZubInput input;
   input.args = {"job"};
   input.files = {{"job.zub", oneStaffScore("r0 \\\\\\a\\")}};
+  input.texFails = true;  // \a is no macro of TeX's
   ZubRun r = runZub(input);
   EXPECT_EQ(r.status, 0) << r.console;
   auto out = lines(r.console);

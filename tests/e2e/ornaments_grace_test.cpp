@@ -136,6 +136,12 @@ TEST(GraceWriter, GroupsBeforeAfterAndAtTheBarEnd) {
       {"c44 d e f GAsg /", "\\islurd0f\\qu f\\gaft{1.5}{\\zcu g\\tslur0g}\\en"},
       {"c84 d e f g a b c GA2d e /",
        "\\qb1c\\settiny\\off{ 8.0pt}\\bsk\\ibu0d5\\zqb0d\\off{6.0pt}\\tbu0\\zqb0e\\off{-14.0pt}\\sk\\resetsize\\en"},
+      // A note with a group before it and one after it: each group in its
+      // place, its slur started and ended where it belongs.
+      {"c44 Gsd e GAsf f g /",
+       "\\shlft8{\\islurd0d\\zcu d}\\tslur0e\\islurd0e\\qu e\\gaft{1.5}{\\zcu f\\tslur0f}\\qu f"},
+      {"c44 G2sd c e GWs2f g f g /",
+       "\\resetsize\\tslur0e\\islurd0e\\qu e\\settiny\\off{-12.0pt}\\ibu0f5\\zqb0f\\off{6.0pt}\\tbu0\\tslur0g\\zqb0g"},
   });
 }
 

@@ -18,7 +18,7 @@ struct PdfRun {
   ZubRun run;
   std::string cache;
   explicit PdfRun(const std::string& score, std::vector<std::string> args = {"job"}, std::string cacheDir = "",
-                  std::string binary = ZUBPDF_BINARY) {
+                  std::string binary = ZUBPDF_BINARY, bool texFails = false) {
     if (cacheDir.empty()) {
       char tmpl[] = "/tmp/zubpdf-cache-XXXXXX";
       cacheDir = mkdtemp(tmpl);
@@ -30,6 +30,7 @@ struct PdfRun {
     input.binary = std::move(binary);
     input.env = {"XDG_CACHE_HOME=" + cacheDir};
     input.keepDir = true;
+    input.texFails = texFails;
     run = runZub(input);
   }
   ~PdfRun() {
@@ -153,7 +154,8 @@ TEST(PdfCommand, TexErrorIsReportedWithItsBar) {
 
 // A box too full (here of literal TeX) is warned of with its bar; the PDF is written.
 TEST(PdfCommand, OverfullBoxIsWarnedOfWithItsBar) {
-  PdfRun r(oneStaffScore("c44 d e f | g4 a \\zcharnote{10}{\\hbox to 5pt{wwwwwwwwww}}\\ b c /\n"));
+  PdfRun r(oneStaffScore("c44 d e f | g4 a \\zcharnote{10}{\\hbox to 5pt{wwwwwwwwww}}\\ b c /\n"), {"job"}, "",
+           ZUBPDF_BINARY, true);
   EXPECT_EQ(r.run.status, 0) << r.run.console << r.run.errors;
   EXPECT_EQ(r.pages(), 1);
   auto err = lines(r.run.errors);

@@ -103,6 +103,10 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
       {"... at a double bar inside the bar: there", 1, "rp | c2 Rd K+0-2 c2 | rp /\n",
        {"\\bar", "\\advance\\barno-1%", "\\doublebar", "\\generalsignature{-2}%",
         "\\zchangecontext\\addspace{-.5\\afterruleskip}%", "\\bar", "\\Endpiece"}},
+      // The signs' room is counted: each system fits its line.
+      {"double bar inside a bar", 1, "rp | c2 Rd c2 | rp /\n", {"\\bar", "\\advance\\barno-1%", "\\doublebar", "\\bar", "\\Endpiece"}},
+      {"left repeat at a system start", 2, "rp | rp /\nRl rp | rp /\n",
+       {"\\bar", "\\setdoublebar", "\\alaligne", "\\advance\\barno-1\\leftrepeat", "\\bar", "\\Endpiece"}},
       {"volta over a bar, closed", 3,
        "rp | V1 rp | Vb rp | rp | rp | rp /\n",
        {"\\Setvolta{1}%", "\\bar", "\\endvoltabox", "\\alaligne", "\\bar", "\\alaligne", "\\bar", "\\Endpiece"}},
@@ -118,6 +122,24 @@ TEST(SecondPass, ChangesAndRepeatsAtSystemStartsAndInsideSystems) {
     b.resize(b.size() - 2);  // the page end and \bye
     EXPECT_EQ(b, c.expected) << c.what;
   }
+}
+
+// Key changes of one to seven accidentals, with naturals for what they
+// cancel, at a bar line, at a double bar inside a bar, and shown at the end
+// of the system before, in both music sizes: every system fits its line
+// (the harness typesets each score and fails on an overfull box).
+TEST(SecondPass, KeyChangesOfEverySizeFitTheirSystems) {
+  const char* bodies[] = {
+      "rp | K+0-1 c2 c2 | rp /\n",         "rp | K+0+7 c2 c2 | rp /\n",
+      "K+0-2 rp /\nK+0+3 c2 c2 | rp /\n",  "rp | c2 Rd K+0-2 c2 | rp /\n",
+      "rp | c2 Rd K+0+5 c2 | rp /\n",      "rp | rp /\nL2\nK+0-1 rp | rp /\n",
+      "rp | rp /\nL2\nK+0+4 rp | rp /\n",
+  };
+  for (const char* size : {" 20 0", " 16 0"})
+    for (const char* body : bodies) {
+      ZubRun r = runJob(std::string("1 1 4 4 4 4 0 0 1 2") + size + "\nP\nt\n./\n" + body);
+      EXPECT_EQ(r.status, 0) << body << r.console;
+    }
 }
 
 // A key change written in the upper staff counts as one of voice 1 at the

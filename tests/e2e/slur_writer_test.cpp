@@ -46,7 +46,7 @@ void expectFragments(const std::vector<Fragment>& cases) {
 // it 1.  A stemmed note whose stem points to the slur's side moves the
 // slur's end 0.8 heads away from the stem; the numbers of a mark move its
 // end (height in levels, shift in heads); a midheight and curve come just
-// before the end.  A tie beside an unnamed slur moves one level outwards.
+// before the end.  An unnamed slur beside a tie moves one level outwards.
 TEST(SlurWriter, OrdinarySlurs) {
   std::string one = setupOf(1, 1, "t");
   expectFragments({
@@ -76,9 +76,9 @@ TEST(SlurWriter, OrdinarySlurs) {
       {"negative shift",
        one + "c44 s d e f s-2-.5 | g0 /\n",
        {"\\pnotes{2.83}\\islurd0c\\qu c\\qu d\\qu e\\ts0d{-.5}\\qu f\\en%", "\\bar", "\\pnotes{5.66}\\wh g\\en%"}},
-      {"a tie beside a slur, and a slur in a beam away from its stems",
+      {"a slur beside a tie, and a slur in a beam away from its stems",
        one + "c44 s t c t s e f8 s g | g4 s a b c /\n",
-       {"\\pnotes{2.83}\\islurd0c\\islurd1b\\qu c\\tslur1b\\tslur0c\\qu c\\qu e\\en%",
+       {"\\pnotes{2.83}\\islurd0b\\islurd1c\\qu c\\tslur1c\\tslur0b\\qu c\\qu e\\en%",
         "\\pnotes{2.00}\\ibu1f1\\islurd0f\\qb1f\\tbu1\\qb1g\\en%", "\\bar",
         "\\pnotes{2.83}\\tslur0g\\qu g\\qu{'a}\\ql b\\ql c\\en%"}},
       {"chord notes: the marked note's level and side",

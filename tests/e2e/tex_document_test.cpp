@@ -8,10 +8,11 @@
 
 #include "harness.h"
 
-static ZubRun runScore(const std::string& score) {
+static ZubRun runScore(const std::string& score, bool texFails = false) {
   ZubInput input;
   input.args = {"job"};
   input.files = {{"job.zub", score}};
+  input.texFails = texFails;
   return runZub(input);
 }
 
@@ -122,7 +123,8 @@ TEST(TexDocument, TopOfFileTexAndOutputDirectory) {
 // TeX line of the score that looks like one is copied as it stands, and the
 // bar's own hard space and extra spaces are still filled in.
 TEST(TexDocument, ScoreTextThatLooksLikeAFillMarkIsCopied) {
-  ZubRun r = runScore("1 1 4 4 4 4 0 0 1 1 20 0\n\\ask\nt\n./\n\\\\\\xardspace{    pt}%\\ c44 d e f /\n");
+  // The text is copied as it stands, so TeX meets "\ask", a macro it does not know.
+  ZubRun r = runScore("1 1 4 4 4 4 0 0 1 1 20 0\n\\ask\nt\n./\n\\\\\\xardspace{    pt}%\\ c44 d e f /\n", true);
   ASSERT_EQ(r.status, 0) << r.console;
   std::vector<std::string> tex = lines(r.files["job.tex"]);
   EXPECT_TRUE(has(tex, "\\setname1{\\ask}"));

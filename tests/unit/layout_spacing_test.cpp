@@ -267,19 +267,20 @@ TEST(SpaceSystem, KeyChangesInsideASystemWidenItAndCarryOver) {
   measureBars({{64}, {64}, {64}, {64}});
   input::addKeyChange(2, 3, false);  // to three sharps at the bar line before bar 2
   input::addKeyChange(3, -2, true);  // to two flats inside bar 3
-  // Bars 1-3: 0.9 + 0.28 x 3 + 0.28 x 5 (three sharps to two flats); the bar-line
-  // change before the last bar gives back 1 unit: X = 0.5 - 1 + 0.5 = 0, so the
-  // elemskip is (524 - 3.14 x 20 - 1.2) / (3 x (1 + 5.656854)) = 460 / 19.970563.
+  // Bars 1-3: 0.9 + (0.15 + 0.25 x 3) + (0.15 + 0.25 x 5) (three sharps to two
+  // flats); the bar-line change before the last bar gives back 1 unit:
+  // X = 0.5 - 1 + 0.5 = 0, so the elemskip is (524 - 3.2 x 20 - 1.2) /
+  // (3 x (1 + 5.656854)) = 458.8 / 19.970563.
   layout::SystemSpacing a = layout::spacesystem(1, 3, 2, false, false, 524);
-  EXPECT_NEAR(a.fixed, 3.14, 1e-12);
-  EXPECT_NEAR(a.elemskip, 23.033903, 1e-6);
+  EXPECT_NEAR(a.fixed, 3.2, 1e-12);
+  EXPECT_NEAR(a.elemskip, 22.973814, 1e-6);
   // Bar 4 starts in two flats.
   EXPECT_NEAR(layout::spacesystem(4, 4, 3, false, false, 524).fixed, 0.9 + 0.56, 1e-12);
   // A system ending at the change's bar keeps the extra unit, X = 0.5: fixed
-  // 0.9 + 0.84, elemskip (524 - 34.8 - 0.8) / (2 x 6.656854 + 0.5) = 488.4 / 13.813708.
+  // 0.9 + 0.9, elemskip (524 - 36 - 0.8) / (2 x 6.656854 + 0.5) = 487.2 / 13.813708.
   layout::SystemSpacing b = layout::spacesystem(1, 2, 2, false, false, 524);
-  EXPECT_NEAR(b.fixed, 1.74, 1e-12);
-  EXPECT_NEAR(b.elemskip, 35.356183, 1e-6);
+  EXPECT_NEAR(b.fixed, 1.8, 1e-12);
+  EXPECT_NEAR(b.elemskip, 35.269312, 1e-6);
 }
 
 // The line of a system against hand-worked numbers: 520 points, music size

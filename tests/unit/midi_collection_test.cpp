@@ -23,7 +23,9 @@
 #include "midi/midi_events.h"
 #include "midi/midi_file.h"
 #include "midi/midi_score.h"
+#include "midiinput.h"
 #include "miditracks.h"
+#include "pass_start.h"
 #include "runstate.h"
 #include "setup.h"
 #include "texout.h"
@@ -35,14 +37,11 @@ const char* oneStaff = "1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n./\n";
 // Reads every block of a score with MIDI on and collects its bars; the
 // file's bytes.
 std::string collect(const std::string& score) {
-  resetRunState();
-  loadInput(score);
-  run.pass = 2;
-  run.texon = true;
+  // Which staves hold two voices is learnt in the first pass; a second pass
+  // alone starts from none.
+  resetMidiInputRun();
+  startSecondPass(score);
   run.midiRequested = true;
-  input::resetReadersPass();
-  resetTexOutPass();
-  input::readSetup();
   midi::startPass(setup.isig);
   int shown = 0;
   for (;;) {
