@@ -31,12 +31,19 @@ inline constexpr BitField staff{13, 5};         // staff iv.  Reader; writers.
 // Bits 19-25: identifier: 1 a tie "t", 32 a slur without one, else the
 // identifier's character code.  Reader; writers.
 inline constexpr BitField id{19, 7};
+inline constexpr int tieId = 1;     // the identifier of a tie "t"
+inline constexpr int plainId = 32;  // the identifier of a slur without one
 inline constexpr BitFlag dirGiven{26};  // "u", "d" or "l" was given.  Reader; slur writer.
 // Bit 27: direction up: given "u", or (set by the writer) chosen up.  Reader, slur writer; tie continuation.
 inline constexpr BitFlag up{27};
 // Bits 28-31: MusiXTeX slur slot n (0-11; its number is 11 - n), stored
 // when the opening record is written.  Slur writer; slur writer, tie continuation.
 inline constexpr BitField slot{28, 4};
+// Whether two records belong to one slur: the same staff, voice and identifier.
+inline bool sameSlur(std::uint32_t a, std::uint32_t b) {
+  return base::getbits(a, staff) == base::getbits(b, staff) &&
+         base::getbits(a, voiceInStaff) == base::getbits(b, voiceInStaff) && base::getbits(a, id) == base::getbits(b, id);
+}
 }  // namespace slurtag
 
 namespace slurpos {

@@ -39,9 +39,7 @@ std::string accidentalText(int h, int v, std::uint32_t code, int level, int midd
   if (base::testbit(code, accw::accidentalFits)) text += "big";
   if (cautionary) text += "c";
   text += name;
-  std::string pitch = tex::noteLetter(v != 0 ? level + v - 32 : level, middleLine);
-  if (pitch.size() == 1) text += ' ';
-  text += pitch;
+  text += tex::noteLetterAfterMacro(v != 0 ? level + v - 32 : level, middleLine);
   if (h != 0) text += "}";
   return text;
 }

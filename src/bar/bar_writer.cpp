@@ -128,12 +128,7 @@ static bool isWholeBarRest(int ivx, int ip) {
   return !(barasm.frame.barInBlock == 1 && barasm.frame.lenbar0 > 0);
 }
 
-// The separator in front of staff iv's first voice: "|" after a staff of
-// the same instrument, "&" after an instrument's last staff.
-static std::string separatorBefore(int iv) {
-  std::size_t k = at(iv - 2);
-  return k < setup.sepsymq.size() ? std::string(1, setup.sepsymq[k]) : std::string("&");
-}
+using tex::separatorBefore;
 
 // Space of a step of t ticks in the bar's system, without a squeeze.
 static double stepSpace(double t) { return squeezedSpace(t, barasm.frame.eonk, barasm.frame.spacemul); }

@@ -459,9 +459,7 @@ void writeChordNotes(int ivx, int ip, int duration, int middleLine) {
                              testbit(crdat(k), crdat::cautionary));
     }
     text += headMacro(k, duration, mainRest, mainSlur);
-    std::string pitch = tex::noteLetter(level, middleLine);
-    if (pitch.size() == 1) text += ' ';
-    text += pitch;
+    text += tex::noteLetterAfterMacro(level, middleLine);
     tex::addstr(text);
     // Here the MIDI collector takes the chord note (at most 20 per chord).
   }

@@ -47,8 +47,7 @@ static std::string graceAccidental(int k, int middle) {
   int code = notes.gracc[at(k)];
   if (code == 0) return "";
   std::string name = accidentalName(code == 7 ? 3 : code);
-  std::string p = tex::noteLetter(notes.grlev[at(k)], middle);
-  return "\\big" + name + (p.size() == 1 ? " " + p : p);
+  return "\\big" + name + tex::noteLetterAfterMacro(notes.grlev[at(k)], middle);
 }
 
 // The slur from a group before its note: it starts at the first grace
@@ -109,8 +108,7 @@ static void writeSingle(int g, int middle, bool after) {
   else if (notes.grmult[at(g)] == 0) head = "\\zq";
   else head = "\\z" + std::string(static_cast<std::size_t>(notes.grmult[at(g)]), 'c');
   tex::addstr(head + stem);
-  std::string p = tex::noteLetter(notes.grlev[at(k)], middle);
-  tex::addstr(p.size() == 1 ? " " + p : p);
+  tex::addstr(tex::noteLetterAfterMacro(notes.grlev[at(k)], middle));
   if (notes.grx[at(g)]) tex::addstr("\\off{-\\noteskip}");
   if (!before && notes.grslur[at(g)]) endSlurAtGrace(g, k, middle);
   tex::addstr("}");

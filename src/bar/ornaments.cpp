@@ -37,12 +37,6 @@ using base::testbit;
 
 static int nint(double x) { return static_cast<int>(std::lround(x)); }
 
-// A pitch letter after a macro name: a lone letter needs a blank in front.
-static std::string pitchAfterMacro(int level, int middle) {
-  std::string p = tex::noteLetter(level, middle);
-  return p.size() == 1 ? " " + p : p;
-}
-
 // The ornaments of a note, kind by kind, from the highest:
 //   "(" ")" at the note's level; staccato, tenuto next to the head on the
 //   side away from the stem, or beyond the stem end of a chord's note at
@@ -182,7 +176,7 @@ std::string ornamentText(std::uint32_t word, const OrnamentPlace& p) {
     if (b == ornw::trill.pos || b == ornw::trillVariant.pos)
       text += dotrill(p.ivx, p.ip, word, tex::noteLetter(level, p.middle));
     else
-      text += "\\" + name + pitchAfterMacro(level, p.middle);
+      text += "\\" + name + tex::noteLetterAfterMacro(level, p.middle);
     if (name == "xtr" || name == "ptr") tex::lastOctave = octave;
   }
   return text;
@@ -194,7 +188,7 @@ std::string dotrill(int ivx, int ip, std::uint32_t word, const std::string& pitc
   int k = 1;
   while (k <= notes.ntrill && !(notes.trillIvx[at(k)] == ivx && notes.trillIp[at(k)] == ip)) ++k;
   if (k > notes.ntrill) base::internalError("Problem in dotrill.  Call Dr. Kep");
-  std::string p = pitch.size() == 1 ? " " + pitch : pitch;
+  std::string p = tex::afterMacroName(pitch);
   double length = notes.trillLength[at(k)];
   if (length < 0.01) return "\\zcharnote" + p + "{\\it tr}";
   int w = length < 0.95 ? 2 : length < 9.95 ? 3 : 4;

@@ -12,6 +12,7 @@
 #include "slurtables.h"
 #include "slurwriter.h"
 #include "tex/note_helpers.h"
+#include "tex/note_helpers.h"
 #include "tex/tex_output.h"
 
 namespace bar {
@@ -29,7 +30,7 @@ static int openTieIn(int e) {
   for (int k = 1; k <= slurs.nslur; ++k) {
     std::uint32_t tag = slurs.slurtag[at(k)];
     if (!testbit(tag, slurtag::opens) || getbits(tag, slurtag::note) != 0 || getbits(tag, slurtag::slot) != e) continue;
-    if (getbits(tag, slurtag::id) == 1 || testbit(slurs.slurpos[at(k)], slurpos::optionT)) return k;
+    if (getbits(tag, slurtag::id) == slurtag::tieId || testbit(slurs.slurpos[at(k)], slurpos::optionT)) return k;
   }
   return 0;
 }
@@ -42,7 +43,7 @@ void continueTies(bool& pending) {
     std::uint32_t tag = slurs.slurtag[at(k)];
     // The score's own separators up to the tie's staff ("|" inside an
     // instrument, "&" after its last staff).
-    std::string line = "\\znotes" + setup.sepsymq.substr(0, at(getbits(tag, slurtag::staff) - 1));
+    std::string line = "\\znotes" + tex::separatorsTo(getbits(tag, slurtag::staff));
     if (getbits(tag, slurtag::voiceInStaff) == 1) line += "\\nextvoice";
     if (!pending) {
       line += "\\loffset{.5}{\\ttie" + marks::slurNumber(e) + "}";

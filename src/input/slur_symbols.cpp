@@ -35,8 +35,8 @@ using base::setbit;
 using base::setbits;
 using base::testbit;
 
-constexpr int tieId = 1;       // identifier of a tie symbol "t"
-constexpr int plainId = 32;    // identifier of a slur without one
+using slurtag::plainId;
+using slurtag::tieId;
 
 // What one slur symbol gave.
 struct SlurMark {
@@ -167,11 +167,6 @@ static int markLevel(int ip) {
   return notes.nolev[markVoice()][static_cast<std::size_t>(ip)];
 }
 
-static bool sameSlur(std::uint32_t tag, std::uint32_t other) {
-  return getbits(tag, slurtag::voiceInStaff) == getbits(other, slurtag::voiceInStaff) &&
-         getbits(tag, slurtag::staff) == getbits(other, slurtag::staff) && getbits(tag, slurtag::id) == getbits(other, slurtag::id);
-}
-
 // One record per mark.  "(" opens and ")" closes; "s" and "t" close the
 // slur of the same staff, voice and identifier when the latest earlier
 // record of that slur opens one, and open a new one otherwise.  A "("
@@ -192,7 +187,7 @@ static void storeSlurRecord(const SlurMark& m, char kind, int ip, bool tie, int 
     opens = true;
     for (int j = k - 1; j >= 1; --j) {
       std::uint32_t other = slurs.slurtag[static_cast<std::size_t>(j)];
-      if (!sameSlur(tag, other)) continue;
+      if (!slurtag::sameSlur(tag, other)) continue;
       opens = !testbit(other, slurtag::opens);
       break;
     }

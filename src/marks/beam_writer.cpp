@@ -607,9 +607,7 @@ static std::string plainTupletNote(int ivx, int ip, int ib, BeamWriter writer) {
   std::string text = "\\" + macro;
   if ((writer == BeamWriter::first && dotted) || (writer == BeamWriter::middle && testbit(restw(ivx, ip), restw::xtupletDot)))
     text += "p";
-  std::string pitch = tex::noteLetter(printedLevel(ivx, ip), middleAt(ivx, ip));
-  if (pitch.size() == 1) text += ' ';
-  return text + pitch;
+  return text + tex::noteLetterAfterMacro(printedLevel(ivx, ip), middleAt(ivx, ip));
 }
 
 std::string beamn1(int ivx, int ip, int ib) {

@@ -97,12 +97,6 @@ std::string shiftArg(double x) {
   return "{" + fmt::fixedReal(x, fmt::widthF1(x), 1) + "}";
 }
 
-// The staff separators that lead a note section from staff 1 to staff iv.
-std::string separatorsTo(int iv) {
-  std::string seps;
-  for (int k = 2; k <= iv; ++k) seps += at(k - 2) < setup.sepsymq.size() ? setup.sepsymq[at(k - 2)] : '&';
-  return seps;
-}
 
 int userLevel(std::uint32_t w) { return testbit(w, dynw::vGiven) ? static_cast<int>(getbits(w, dynw::vOffset)) - 64 : 0; }
 
@@ -288,7 +282,7 @@ void putdyn(int ivx, int ip, int middle, int ib) {
     if (endsHairpin(c) && ordinary && hairpins.hpinsys[v] != sp.isyst) {
       std::string start = "\\hpstrt" + hairpinNumber(ivx);
       std::string broken = std::string(c == 14 ? "\\hpcbrk" : "\\hpdbrk") + hairpinNumber(ivx) + fmt::texInt(level) +
-                           "{" + separatorsTo(barasm.staffOf[v]) + "}";
+                           "{" + tex::separatorsTo(barasm.staffOf[v]) + "}";
       if (!fillback(start, broken) && run.texon) base::internalError("Problem finding the start of a hairpin in putdyn");
     }
     // The postscript start written bars ago now gets its level: the lower

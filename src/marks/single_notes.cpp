@@ -27,8 +27,7 @@ static std::string noteMacro(int ivx, int ip, int middleLine, int voicesOnStaff,
   if (base::testbit(notes.beamw[v][p], beamw::headDown)) --level;
   else if (base::testbit(notes.accw[v][p], accw::headUp)) ++level;
   char d = tex::noteStemDir(notes.nolev[v][p], middleLine, notes.slurw[v][p], voicesOnStaff, ivx, nv);
-  std::string pitch = tex::noteLetter(level, middleLine);
-  if (pitch.size() == 1) pitch = " " + pitch;
+  std::string pitch = tex::noteLetterAfterMacro(level, middleLine);
   int t = notes.notedur[v][p];
   std::string dir(1, d);
   switch (t) {

@@ -37,8 +37,8 @@ using base::setbit;
 using base::setbits;
 using base::testbit;
 
-constexpr int tieId = 1;     // identifier of a tie symbol "t"
-constexpr int plainId = 32;  // identifier of a slur without one
+using slurtag::plainId;
+using slurtag::tieId;
 
 // A stop at a slur mark the score cannot have: an empty line, the message
 // and the bar it stands in.
@@ -143,11 +143,6 @@ static bool belongsTo(int k, const SlurNote& n) {
   std::uint32_t tag = slurs.slurtag[at(k)];
   return tag != 0 && getbits(tag, slurtag::note) == n.ip && getbits(tag, slurtag::staff) == n.iv &&
          getbits(tag, slurtag::voiceInStaff) == voiceInStaff(n);
-}
-
-static bool sameSlur(std::uint32_t a, std::uint32_t b) {
-  return getbits(a, slurtag::staff) == getbits(b, slurtag::staff) &&
-         getbits(a, slurtag::voiceInStaff) == getbits(b, slurtag::voiceInStaff) && getbits(a, slurtag::id) == getbits(b, slurtag::id);
 }
 
 static int markLevel(int k) { return getbits(slurs.slurpos[at(k)], slurpos::level); }
@@ -310,7 +305,7 @@ static int writeClosing(int k, const NoteFacts& f, bool tieslur) {
   std::uint32_t pos = slurs.slurpos[at(k)];
   int open = 0;
   for (int j = k - 1; j >= 1 && open == 0; --j)
-    if (testbit(slurs.slurtag[at(j)], slurtag::opens) && sameSlur(slurs.slurtag[at(j)], tag)) open = j;
+    if (testbit(slurs.slurtag[at(j)], slurtag::opens) && slurtag::sameSlur(slurs.slurtag[at(j)], tag)) open = j;
   if (open == 0) refuseSlur("Bad place in doslur");
   std::uint32_t openTag = slurs.slurtag[at(open)];
   int slot = getbits(openTag, slurtag::slot);

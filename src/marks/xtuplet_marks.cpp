@@ -122,7 +122,7 @@ void xtupletBracket(std::string& text, int ivx, int ip, const BracketSpacing& sp
   level += above ? 4 : -1;
   text += above ? "\\ovbkt" : "\\unbkt";
   std::string pitch = tex::noteLetter(level, middleAt(ivx, ip));
-  text += (pitch.size() == 1 ? " " : "") + pitch + "{" + twoDecimals(length) + "}" + fmt::texInt(slope);
+  text += tex::afterMacroName(pitch) + "{" + twoDecimals(length) + "}" + fmt::texInt(slope);
 }
 
 }  // namespace marks

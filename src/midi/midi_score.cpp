@@ -25,8 +25,6 @@ using base::getbits;
 using base::testbit;
 
 constexpr double tol = 0.001;  // every comparison of score times allows this much
-constexpr int tieId = 1;        // slurtag::id of a tie "t"
-constexpr int plainSlurId = 32; // slurtag::id of a slur without identifier
 
 // ---- Meter ------------------------------------------------------------------
 
@@ -90,7 +88,7 @@ static void takeTieMarks() {
   for (int k = mtracks.slursBefore + 1; k <= slurs.nslur; ++k) {
     std::uint32_t tag = slurs.slurtag[at(k)], pos = slurs.slurpos[at(k)];
     int id = getbits(tag, slurtag::id);
-    if (id != tieId && id != plainSlurId && !testbit(pos, slurpos::optionT)) continue;
+    if (id != slurtag::tieId && id != slurtag::plainId && !testbit(pos, slurpos::optionT)) continue;
     int iv = getbits(tag, slurtag::staff);
     if (iv < 1 || iv > setup.nv) continue;
     int ivx = notes.ivmx[at(iv)][at(getbits(tag, slurtag::voiceInStaff) + 1)];

@@ -9,6 +9,7 @@
 #include "notestore.h"
 #include "notewords.h"
 #include "scorecommands.h"
+#include "setup.h"
 
 BarClefs barclefs;
 
@@ -54,6 +55,21 @@ std::string noteLetter(int level, int middleLine) {
   text += '}';
   lastOctave = octave;
   return text;
+}
+
+std::string afterMacroName(const std::string& pitch) { return pitch.size() == 1 ? " " + pitch : pitch; }
+
+std::string noteLetterAfterMacro(int level, int middleLine) { return afterMacroName(noteLetter(level, middleLine)); }
+
+std::string separatorBefore(int iv) {
+  std::size_t k = static_cast<std::size_t>(iv - 2);
+  return k < setup.sepsymq.size() ? std::string(1, setup.sepsymq[k]) : std::string("&");
+}
+
+std::string separatorsTo(int iv) {
+  std::string seps;
+  for (int k = 2; k <= iv; ++k) seps += separatorBefore(k);
+  return seps;
 }
 
 int ncmid(int iv, double time) {

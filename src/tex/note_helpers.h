@@ -19,6 +19,16 @@ extern int lastOctave;
 // On a staff whose middle line is 23 (bass) the letter is upper case, and
 // its octave marks count from MusiXTeX's upper-case octave.
 std::string noteLetter(int level, int middleLine);
+// A pitch letter standing right after a macro name: a lone letter gets a
+// blank in front, or TeX would read it as part of the name.
+std::string afterMacroName(const std::string& pitch);
+// noteLetter in that form.
+std::string noteLetterAfterMacro(int level, int middleLine);
+// The separator in front of staff iv (2 and up) in a note section: "|"
+// after a staff of the same instrument, "&" after an instrument's last staff.
+std::string separatorBefore(int iv);
+// The separators that lead a note section from staff 1 to staff iv.
+std::string separatorsTo(int iv);
 // The middle-line level of staff iv at the time (ticks from the bar start)
 // of a note, from the clef changes of the bar.
 int ncmid(int iv, double time);
